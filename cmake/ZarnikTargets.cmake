@@ -1,0 +1,42 @@
+# Small helpers so that every subsystem folder declares its targets the same way.
+
+# zarnik_library(<name> SOURCES ... DEPS ...): a static library zarnik_<name>
+# whose headers are included as "<folder>/<file>.h" from src/.
+function(zarnik_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(zarnik_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(zarnik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(zarnik_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# zarnik_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# Tests run in their own build folder, with the data files at hand in ZARNIK_DATA_DIR.
+function(zarnik_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    ZARNIK_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    ZARNIK_BINARY="$<TARGET_FILE_DIR:zarnik>/zarnik"
+    ZARNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# zarnik_bench(<name> SOURCES ... DEPS ...): a Google Benchmark executable.
+function(zarnik_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Adds every direct subfolder of the current folder that has its own CMakeLists.txt.
+function(zarnik_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

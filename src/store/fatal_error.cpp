@@ -1,0 +1,16 @@
+#include "store/fatal_error.h"
+
+FatalError::FatalError(int number, std::string what, std::string file, int line, int column)
+    : std::runtime_error(std::move(what)), m_number(number), m_file(std::move(file)), m_line(line),
+      m_column(column) {}
+
+std::string FatalError::report() const {
+    std::string text = "zarnik: error " + std::to_string(m_number) + " (" + what() + ")";
+    if (!m_file.empty())
+        text += " in " + m_file;
+    if (m_line > 0)
+        text += ", line " + std::to_string(m_line);
+    if (m_column > 0)
+        text += ", column " + std::to_string(m_column);
+    return text;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A failure of a platform service (a data file, the window limits, the record store). It ends the
+// program: the entry restores the terminal, prints report() and exits with the error number.
+class FatalError : public std::runtime_error {
+public:
+    FatalError(int number, std::string what, std::string file = {}, int line = 0, int column = 0);
+
+    int number() const { return m_number; }
+    const std::string& file() const { return m_file; }
+    int line() const { return m_line; }     // 1-based; 0 when the error is not tied to a line
+    int column() const { return m_column; } // 1-based; 0 when not tied to a column
+
+    // One line such as "zarnik: error 1401 (integer expected) in zarnik.def, line 3, column 17".
+    std::string report() const;
+
+private:
+    int m_number;
+    std::string m_file;
+    int m_line;
+    int m_column;
+};
+
+// Error numbers for the operating system's refusals: 7000 plus errno.
+constexpr int os_error_number(int err) { return 7000 + err; }
