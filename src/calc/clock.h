@@ -10,23 +10,23 @@ struct Date {
 
 // Where today's date comes from; tests set it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual Date today() const = 0;
 };
 
 // The local date of the machine.
 class SystemClock final : public Clock {
-public:
+  public:
     Date today() const override;
 };
 
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(Date date) : m_date(date) {}
     Date today() const override { return m_date; }
     void set(Date date) { m_date = date; }
 
-private:
+  private:
     Date m_date;
 };

@@ -4,14 +4,18 @@
 #include <charconv>
 #include <limits>
 
-Fact make_fact(FactKind kind, ValueList args) { return Fact{kind_index(kind), std::move(args)}; }
+Fact make_fact(FactKind kind, ValueList args) {
+    return Fact{kind_index(kind), std::move(args)};
+}
 
 bool is_screen_entry(const Fact& screen_fact, Symbol form, FactKind entry_kind) {
     return screen_fact.args[0].as_symbol() == form &&
            screen_fact.args[1].as_compound().alternative == kind_index(entry_kind);
 }
 
-void FactDatabase::add(Fact fact) { m_facts.at(fact.alternative).push_back(std::move(fact)); }
+void FactDatabase::add(Fact fact) {
+    m_facts.at(fact.alternative).push_back(std::move(fact));
+}
 
 void FactDatabase::clear() {
     for (auto& list : m_facts)
@@ -100,9 +104,8 @@ std::string FactDatabase::get_field(std::string_view form, std::string_view fiel
 void FactDatabase::set_field(std::string_view form, std::string_view field, std::string text) {
     Symbol form_symbol = m_symbols.intern(form);
     Symbol field_symbol = m_symbols.intern(field);
-    remove_if(FactKind::screen, [&](const Fact& fact) {
-        return names_field(fact, form_symbol, field_symbol);
-    });
+    remove_if(FactKind::screen,
+              [&](const Fact& fact) { return names_field(fact, form_symbol, field_symbol); });
     Fact entry = make_fact(FactKind::value, {Value(field_symbol), Value(std::move(text))});
     add(make_fact(FactKind::screen, {Value(form_symbol), Value(std::move(entry))}));
 }

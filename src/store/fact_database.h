@@ -16,7 +16,7 @@
 // insertion order (constant-time append and unlink), the symbol table of their names, and the
 // typed settings and form values built on them. Lookups take the first matching fact.
 class FactDatabase {
-public:
+  public:
     SymbolTable& symbols() { return m_symbols; }
     const SymbolTable& symbols() const { return m_symbols; }
     Symbol symbol(std::string_view name) { return m_symbols.intern(name); }
@@ -54,7 +54,7 @@ public:
     // Removes every rundays fact, then adds one holding the list.
     void set_run_days(const std::vector<int>& days);
 
-private:
+  private:
     static int index(FactKind kind) { return kind_index(kind); }
     const Fact* find_setting(FactKind kind, std::string_view key) const;
     void replace_setting(FactKind kind, std::string_view key, Value value);

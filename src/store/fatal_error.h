@@ -6,7 +6,7 @@
 // A failure of a platform service (a data file, the window limits, the record store). It ends the
 // program: the entry restores the terminal, prints report() and exits with the error number.
 class FatalError : public std::runtime_error {
-public:
+  public:
     FatalError(int number, std::string what, std::string file = {}, int line = 0, int column = 0);
 
     int number() const { return m_number; }
@@ -17,7 +17,7 @@ public:
     // One line such as "zarnik: error 1401 (integer expected) in zarnik.def, line 3, column 17".
     std::string report() const;
 
-private:
+  private:
     int m_number;
     std::string m_file;
     int m_line;
@@ -25,4 +25,6 @@ private:
 };
 
 // Error numbers for the operating system's refusals: 7000 plus errno.
-constexpr int os_error_number(int err) { return 7000 + err; }
+constexpr int os_error_number(int err) {
+    return 7000 + err;
+}

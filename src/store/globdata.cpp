@@ -6,10 +6,10 @@ struct GlobdataSchema {
     CompoundType field_types{"field_type", {{"int", {}}, {"str", {}}, {"real", {}}}};
     TypeDesc field_type{ArgType::Compound, nullptr, &field_types};
 
-    CompoundType days{"day",
-                      {{"day",
-                        {&string_type(), &string_type(), &string_type(), &string_type(),
-                         &string_type()}}}};
+    CompoundType days{
+        "day",
+        {{"day",
+          {&string_type(), &string_type(), &string_type(), &string_type(), &string_type()}}}};
     TypeDesc day{ArgType::Compound, nullptr, &days};
     TypeDesc day_list{ArgType::List, &day};
 
@@ -27,22 +27,14 @@ struct GlobdataSchema {
         const TypeDesc* s = &string_type();
         const TypeDesc* y = &symbol_type();
         section.alternatives = {
-            {"globdata", {}},
-            {"int_value", {y, i}},
-            {"str_value", {y, s}},
-            {"real_value", {y, &real_type()}},
-            {"rundays", {&int_list}},
-            {"program", {&week_list}},
-            {"value", {y, s}},
-            {"field", {y, &field_type, i, i, i}},
-            {"txtfield", {i, i, i, s}},
-            {"windowsize", {i, i}},
-            {"weekdisplay", {}},
-            {"screen", {y, &entry}},
-            {"noinput", {y}},
-            {"helptext", {y, i, i, s, i, i, i, i, &real_type()}},
-            {"helpcontext", {y}},
-            {"helpfile", {s}},
+            {"globdata", {}},           {"int_value", {y, i}},
+            {"str_value", {y, s}},      {"real_value", {y, &real_type()}},
+            {"rundays", {&int_list}},   {"program", {&week_list}},
+            {"value", {y, s}},          {"field", {y, &field_type, i, i, i}},
+            {"txtfield", {i, i, i, s}}, {"windowsize", {i, i}},
+            {"weekdisplay", {}},        {"screen", {y, &entry}},
+            {"noinput", {y}},           {"helptext", {y, i, i, s, i, i, i, i, &real_type()}},
+            {"helpcontext", {y}},       {"helpfile", {s}},
             {"diaryindex", {i}},
         };
     }
@@ -55,10 +47,18 @@ const GlobdataSchema& schema() {
 
 } // namespace
 
-const CompoundType& globdata_section() { return schema().section; }
-const CompoundType& field_type_compound() { return schema().field_types; }
-const CompoundType& week_compound() { return schema().weeks; }
-const CompoundType& day_compound() { return schema().days; }
+const CompoundType& globdata_section() {
+    return schema().section;
+}
+const CompoundType& field_type_compound() {
+    return schema().field_types;
+}
+const CompoundType& week_compound() {
+    return schema().weeks;
+}
+const CompoundType& day_compound() {
+    return schema().days;
+}
 
 const CompoundType& help_section() {
     static const CompoundType section{"helpdata", {{"h", {&string_type()}}}};

@@ -5,27 +5,29 @@
 // The fact kinds of the section globdata, numbered in their declared order. The numbers are the
 // alternative indices of the section's compound type.
 enum class FactKind : int {
-    globdata = 0,   // the section's own name; never stored
-    int_value,      // (key symbol, 16-bit integer)
-    str_value,      // (key symbol, string)
-    real_value,     // (key symbol, real)
-    rundays,        // (list of week days 1..7)
-    program,        // (list of week records)
-    value,          // (field name symbol, text) - only inside screen
-    field,          // (field name symbol, field type, row, column, length)
-    txtfield,       // (row, column, length, text)
-    windowsize,     // (rows, columns)
-    weekdisplay,    // flag
-    screen,         // (form name symbol, entry: a value, field, txtfield or windowsize fact)
-    noinput,        // (field name symbol)
-    helptext,       // (context symbol, attr, frame attr, title, row, column, height, width, offset)
-    helpcontext,    // (context symbol) - the first fact is the top of the stack
-    helpfile,       // (file name string)
-    diaryindex,     // (integer)
+    globdata = 0, // the section's own name; never stored
+    int_value,    // (key symbol, 16-bit integer)
+    str_value,    // (key symbol, string)
+    real_value,   // (key symbol, real)
+    rundays,      // (list of week days 1..7)
+    program,      // (list of week records)
+    value,        // (field name symbol, text) - only inside screen
+    field,        // (field name symbol, field type, row, column, length)
+    txtfield,     // (row, column, length, text)
+    windowsize,   // (rows, columns)
+    weekdisplay,  // flag
+    screen,       // (form name symbol, entry: a value, field, txtfield or windowsize fact)
+    noinput,      // (field name symbol)
+    helptext,     // (context symbol, attr, frame attr, title, row, column, height, width, offset)
+    helpcontext,  // (context symbol) - the first fact is the top of the stack
+    helpfile,     // (file name string)
+    diaryindex,   // (integer)
 };
 constexpr int fact_kind_count = 17;
 
-constexpr int kind_index(FactKind kind) { return static_cast<int>(kind); }
+constexpr int kind_index(FactKind kind) {
+    return static_cast<int>(kind);
+}
 
 // The section globdata as the fact-file reader and writer see it.
 //

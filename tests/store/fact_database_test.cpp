@@ -73,8 +73,13 @@ TEST(FieldIntTest, Cases) {
         const char* text;
         std::optional<int> expected;
     };
-    const Case cases[] = {{"", 0},        {"42  ", 42},          {"  -7", -7}, {"4x", std::nullopt},
-                          {"+5", std::nullopt}, {"1 2", std::nullopt}, {"-", std::nullopt}};
+    const Case cases[] = {{"", 0},
+                          {"42  ", 42},
+                          {"  -7", -7},
+                          {"4x", std::nullopt},
+                          {"+5", std::nullopt},
+                          {"1 2", std::nullopt},
+                          {"-", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(field_int(c.text), c.expected) << '"' << c.text << '"';
 }

@@ -1,0 +1,13 @@
+#include "assessment/goal_pace.h"
+
+#include "store/fact_database.h"
+
+double goal_pace(const FactDatabase& db) {
+    auto distance = field_int(db.get_field("race_goal", "GoalDist"));
+    auto minutes = field_int(db.get_field("race_goal", "GoalTimeMins"));
+    auto seconds = field_int(db.get_field("race_goal", "GoalTimeSecs"));
+    // A zero distance would divide by zero; it falls through to the ability like a missing time.
+    if (distance && *distance != 0 && minutes && seconds && *minutes + *seconds > 0)
+        return (*minutes + *seconds / 60.0) / *distance;
+    return db.find_real("pace").value_or(unknown_pace);
+}

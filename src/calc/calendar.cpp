@@ -1,0 +1,105 @@
+#include "calc/calendar.h"
+
+#include <array>
+#include <cmath>
+
+#include "calc/rounding.h"
+
+namespace {
+
+// Days by which months 1 to m - 1 exceed 28 days each.
+constexpr std::array<int, 12> month_offset = {0, 3, 3, 6, 8, 11, 13, 16, 19, 21, 24, 26};
+constexpr std::array<int, 11> month_end_leap = {31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+constexpr std::array<int, 11> month_end_common = {31,  59,  90,  120, 151, 181,
+                                                  212, 243, 273, 304, 334};
+constexpr std::array<const char*, 12> month_names = {
+    "Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
+constexpr std::array<const char*, 7> weekday_names = {"Fri", "Sat", "Sun", "Mon",
+                                                      "Tue", "Wed", "Thu"};
+
+const std::array<int, 11>& month_ends(int year) {
+    return year % 4 == 0 ? month_end_leap : month_end_common;
+}
+
+// Remainder of the day number divided by 7, 0..6.
+int weekday_remainder(double n) {
+    int r = round_to_int(n - 7.0 * std::trunc(n / 7.0));
+    return ((r % 7) + 7) % 7;
+}
+
+} // namespace
+
+std::optional<double> day_number(double year, double month, double day) {
+    int y = round_to_int(year);
+    int m = round_to_int(month);
+    if (m < 1 || m > 12)
+        return std::nullopt;
+    int leap = (y % 4 == 0 && m > 2) ? 1 : 0;
+    return 365.0 * year + (y - 1) / 4 + 28.0 * (month - 1) + day + month_offset[m - 1] + leap;
+}
+
+std::optional<double> result_day_number(double year, double month, double day) {
+    if (year == 0 && month == 0 && day == 0)
+        return 0.0;
+    if (month == 0)
+        return day_number(year, 12, day);
+    return day_number(year, month, day);
+}
+
+double day_number(const Date& date) {
+    return *day_number(date.year, date.month, date.day); // a clock date always has its month
+}
+
+double today_day_number(const Clock& clock) {
+    return day_number(clock.today());
+}
+
+int year_of_day(double n) {
+    return static_cast<int>(std::trunc((n - n / 1461.0) / 365.0));
+}
+
+int day_of_year(double n) {
+    int y = year_of_day(n);
+    return round_to_int(n - (365.0 * y + (y - 1) / 4));
+}
+
+std::optional<int> month_of_day(int year, int day_of_year) {
+    const auto& ends = month_ends(year);
+    for (std::size_t k = 0; k < ends.size(); ++k)
+        if (ends[k] >= day_of_year)
+            return static_cast<int>(k) + 1;
+    int last = year % 4 == 0 ? 366 : 365;
+    if (day_of_year <= last)
+        return 12;
+    return std::nullopt;
+}
+
+int day_of_month(int year, int month, int day_of_year) {
+    int before = month <= 1 ? 0 : month_ends(year)[month - 2];
+    return day_of_year - before;
+}
+
+Date date_of_day(double n) {
+    int year = year_of_day(n);
+    int yday = day_of_year(n);
+    int month = month_of_day(year, yday).value_or(12);
+    return Date{year, month, day_of_month(year, month, yday)};
+}
+
+std::string date_text(double n) {
+    Date date = date_of_day(n);
+    return month_names[date.month - 1] + std::to_string(date.day) + ", " +
+           std::to_string(date.year);
+}
+
+std::string weekday_name(double n) {
+    return weekday_names[weekday_remainder(n)];
+}
+
+int weekday_number(double n) {
+    return (weekday_remainder(n) + 4) % 7 + 1;
+}
+
+double week_start(double n) {
+    return n + 3 - weekday_remainder(n);
+}
