@@ -5,7 +5,9 @@
 namespace {
 
 std::string two_digits(int n) {
-    return n > 9 ? std::to_string(n) : "0" + std::to_string(n);
+    std::string text(n > 9 ? "" : "0");
+    text += std::to_string(n);
+    return text;
 }
 
 // Whole units, or a blank when there are none, then the sixtieths.
