@@ -25,8 +25,8 @@ bool long_run_fits_before_race(const FactDatabase& db, double date) {
     return race && date + goal_distance(db) / long_run_recovery < *race;
 }
 
-// Rules 4 and 5 of the day: a speed session of the kind the parity of fast asks for. Session A
-// can be refused; fast keeps its raised value for the rules after it.
+// A speed session of the kind the parity of fast asks for: A when even, B when odd. Session A can
+// be refused; fast keeps its raised value, so session B is then tried against that.
 std::optional<DayRecord> speed_session(DesignContext& ctx, int day, int week, double date,
                                        std::string_view previous_type) {
     FactDatabase& db = ctx.db;

@@ -81,7 +81,9 @@ void check_plan(const GeneratedRunner& r, const WeekPlan& plan) {
             SCOPED_TRACE("week " + std::to_string(week.week_no) + " day " + std::to_string(k) +
                          " " + day.type);
             if (!day.type.empty()) {
-                EXPECT_TRUE(field_int(day.dist)) << day.dist;
+                EXPECT_GE(field_int(day.dist).value_or(-1), 0) << day.dist;
+                EXPECT_FALSE(day.pace.empty());
+                EXPECT_FALSE(day.time.empty());
             } else {
                 EXPECT_EQ(day.dist, "");
             }
