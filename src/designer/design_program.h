@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "designer/design_context.h"
+#include "designer/week_plan.h"
+
+class FactDatabase;
+
+// Week types alternate from week to week; an easy week shortens a long run above 25 km.
+enum class WeekType { easy, hard };
+
+std::string_view week_type_name(WeekType type);
+std::optional<WeekType> week_type_from_text(std::string_view text);
+
+// Where the progress line goes in the program page.
+inline constexpr int progress_row = 18;
+inline constexpr int progress_column = 30;
+inline constexpr int progress_clear_column = 20;
+inline constexpr int progress_clear_width = 35;
+
+// Whether the settings a design reads without a default are there: current_dist, long_current,
+// other_percent, pace, train_pace, and a GoalDist of race_goal that is an integer (or empty).
+bool has_design_inputs(const FactDatabase& db);
+
+// Designs weeks N down to 1 (N weeks left to race day in the first week, 1 in race week), the
+// first week starting on start_date and each next one 7 days later; previous_type is taken as
+// the type of the day before the first week. Replaces the program fact with the plan and returns
+// it. Zero or fewer weeks give an empty plan. Absent when the inputs are missing: the design
+// then fails as a whole and the earlier program fact stays.
+std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, int weeks,
+                                       WeekType first_type, std::string_view previous_type);
+
+// The week's settings before its days are designed: week_type, phase, day_count and
+// available_days.
+void begin_week(FactDatabase& db, int week, WeekType type);
+
+// The seven days of week W and the growth for the next week. The type of its day 7 is the
+// previous type of the next week.
+WeekRecord design_week(DesignContext& ctx, double start_date, int week,
+                       std::string_view previous_type);

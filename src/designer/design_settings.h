@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class FactDatabase;
+
+// Readers of the settings that several designer rules share.
+
+// N of the week ratios: no_weeks, taken as 1 when it is not positive so that no ratio divides by
+// zero (a design of zero or fewer weeks designs nothing anyway).
+int program_weeks(const FactDatabase& db);
+
+// The goal distance in km: the integer in GoalDist of race_goal; absent when the text is not an
+// integer, 0 when it is empty.
+std::optional<int> find_goal_distance(const FactDatabase& db);
+int goal_distance(const FactDatabase& db); // 0 when not an integer
+
+// The days on which the runner can run; none when rundays is missing.
+std::vector<int> run_days(const FactDatabase& db);
+bool is_run_day(const FactDatabase& db, int day);
+
+// Whether the string setting holds exactly the text; a missing setting holds nothing.
+bool setting_is(const FactDatabase& db, std::string_view key, std::string_view text);
+
+// The two states of the week's long run and hill session.
+inline constexpr std::string_view state_run = "run";
+inline constexpr std::string_view state_not_run = "not_run";

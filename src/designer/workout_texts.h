@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Texts of the program's Pace and Time columns and of the workout descriptions. Values are cut,
+// never rounded.
+
+// A duration as units and sixtieths: «1:30», « :45». A value of 60 or more is first carried into
+// the next larger unit (as often as needed), so 90 minutes read «1:30» and 3600 seconds «1:00».
+std::string duration_text(double x);
+
+// Minutes per kilometre as «4:15/km»; "slow" above 50, and "fast" for exactly 7.0 (the pace that
+// stands in when neither a goal time nor an ability is known).
+std::string pace_text(double pace);
