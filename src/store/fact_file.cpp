@@ -136,6 +136,10 @@ Fact read_line_at(ReadAt read_at, std::int64_t offset, const CompoundType& secti
 
 void read_fact_text(std::string_view content, const CompoundType& section, SymbolTable& symbols,
                     const std::string& file_name, const FactSink& sink) {
+    // Most lines hold one symbol at most.
+    auto lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+    symbols.reserve(symbols.size() + lines + 1);
+
     std::string without_cr;
     std::size_t line_number = 0;
     for (std::size_t position = 0; position < content.size();) {
@@ -143,6 +147,8 @@ void read_fact_text(std::string_view content, const CompoundType& section, Symbo
         std::size_t line_feed = content.find('\n', position);
         std::string_view line = content.substr(position, line_feed - position);
         position = line_feed == std::string_view::npos ? content.size() : line_feed + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         if (line.find('\r') != std::string_view::npos) {
             without_cr.assign(line);
             std::erase(without_cr, '\r');

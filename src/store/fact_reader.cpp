@@ -48,9 +48,9 @@ class LineParser {
     Compound compound(const CompoundType& type) {
         Nesting nesting(*this);
         std::size_t start = m_pos;
-        std::size_t end = m_line.find_first_of("(),]", m_pos);
-        if (end == std::string_view::npos)
-            end = m_line.size();
+        std::size_t end = find_first(m_pos, [](char c) {
+            return c == '(' || c == ')' || c == ',' || c == ']';
+        });
         auto alternative = type.find(m_line.substr(start, end - start));
         if (!alternative)
             fail(fact_error::unknown_name, start);
@@ -217,9 +217,7 @@ class LineParser {
         ++m_pos;
         std::string text;
         while (m_pos < m_line.size()) {
-            std::size_t stop = m_line.find_first_of("\\\"", m_pos);
-            if (stop == std::string_view::npos)
-                stop = m_line.size();
+            std::size_t stop = find_first(m_pos, [](char c) { return c == '\\' || c == '"'; });
             text.append(m_line.substr(m_pos, stop - m_pos));
             m_pos = stop;
             if (m_pos == m_line.size())
@@ -269,6 +267,14 @@ class LineParser {
     // A string missing its closing quote has swallowed the rest of the line, the ")" and "]" that
     // would close it included; those count as present so that the fact is still taken.
     bool closer_implied() const { return m_string_ran_to_end && m_pos == m_line.size(); }
+
+    // Position of the first character from `from` on that matches, or the end of the line.
+    // (string_view::find_first_of would search the set once per character.)
+    template <class Match> std::size_t find_first(std::size_t from, Match match) const {
+        const char* first = m_line.data() + from;
+        const char* last = m_line.data() + m_line.size();
+        return static_cast<std::size_t>(std::find_if(first, last, match) - m_line.data());
+    }
 
     bool next_is(char c) const { return m_pos < m_line.size() && m_line[m_pos] == c; }
     bool next_is_digit() const { return m_pos < m_line.size() && is_digit(m_line[m_pos]); }

@@ -61,6 +61,12 @@ void write_real(std::string& out, double value) {
         out += value < 0 ? "-1.E+309" : "1.E+309";
         return;
     }
+    // Rounded up to 11 digits these would lie beyond the largest double and read back as
+    // infinity; the largest 11-digit value below it is the nearest that stays finite.
+    if (std::fabs(value) >= 1.79769313485e308) {
+        out += value < 0 ? "-1.7976931348E+308" : "1.7976931348E+308";
+        return;
+    }
     // d.dddddddddde±x: the rounding to 11 digits is done here, carries into the exponent included.
     std::array<char, 32> buffer{};
     auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),

@@ -9,7 +9,7 @@
 // An interned name. Two symbols of the same table are equal exactly when they are the same entry,
 // so comparing them is comparing pointers.
 class Symbol {
-public:
+  public:
     Symbol() = default;
     explicit Symbol(const std::string* name) : m_name(name) {}
 
@@ -17,18 +17,21 @@ public:
     bool is_null() const { return m_name == nullptr; }
     bool operator==(const Symbol& other) const { return m_name == other.m_name; }
 
-private:
+  private:
     const std::string* m_name = nullptr;
 };
 
 class SymbolTable {
-public:
+  public:
     Symbol intern(std::string_view name);
     // Absent when no symbol of that name was ever interned (so no fact can hold it).
     std::optional<Symbol> find(std::string_view name) const;
     std::size_t size() const { return m_names.size(); }
+    // Room for this many symbols in all, so that loading a large file does not grow the table
+    // step by step.
+    void reserve(std::size_t count) { m_names.reserve(count); }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
