@@ -27,6 +27,9 @@ class SymbolTable {
     // Absent when no symbol of that name was ever interned (so no fact can hold it).
     std::optional<Symbol> find(std::string_view name) const;
     std::size_t size() const { return m_names.size(); }
+    // Room for this many symbols in all, so that loading a large file does not grow the table
+    // step by step.
+    void reserve(std::size_t count) { m_names.reserve(count); }
 
   private:
     struct Hash {

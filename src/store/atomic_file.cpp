@@ -1,0 +1,106 @@
+#include "store/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "store/fatal_error.h"
+
+namespace {
+
+[[noreturn]] void throw_os_error(int err, const std::string& file_name) {
+    throw FatalError(os_error_number(err), std::strerror(err), file_name);
+}
+
+std::string folder_of(const std::string& file_name) {
+    std::size_t slash = file_name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return file_name.substr(0, slash);
+}
+
+mode_t mode_for(const std::string& file_name) {
+    struct stat old_file {};
+    if (::stat(file_name.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+        return old_file.st_mode & 07777;
+    // A new file gets what creating it directly would have given it.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string file_name, FileWriteCalls calls)
+    : m_file_name(std::move(file_name)), m_calls(calls) {
+    std::string name = m_file_name + ".XXXXXX";
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        throw_os_error(errno, m_file_name);
+    m_temporary_name = std::move(name);
+    // mkostemp creates the file private; failing to widen that only leaves it private.
+    (void)::fchmod(m_fd, mode_for(m_file_name));
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+void AtomicFileWriter::write(std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = m_calls.write(m_fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (written == 0)
+            fail(ENOSPC);
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void AtomicFileWriter::commit() {
+    if (m_calls.fsync(m_fd) != 0)
+        fail(errno);
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+    if (m_calls.rename(m_temporary_name.c_str(), m_file_name.c_str()) != 0)
+        fail(errno);
+    m_temporary_name.clear();
+
+    // Without this the rename itself may not survive a crash. A folder that cannot be opened for
+    // reading cannot be synced; the new file is in place all the same.
+    int folder = ::open(folder_of(m_file_name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    int synced = m_calls.fsync(folder);
+    int err = errno;
+    ::close(folder);
+    // EINVAL: a file system that cannot sync folders.
+    if (synced != 0 && err != EINVAL)
+        throw_os_error(err, m_file_name);
+}
+
+void AtomicFileWriter::fail(int err) {
+    discard();
+    throw_os_error(err, m_file_name);
+}
+
+void AtomicFileWriter::discard() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary_name.empty()) {
+        ::unlink(m_temporary_name.c_str());
+        m_temporary_name.clear();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The system calls through which a file is replaced; tests put failing ones in.
+struct FileWriteCalls {
+    ssize_t (*write)(int fd, const void* data, std::size_t size) = ::write;
+    int (*fsync)(int fd) = ::fsync;
+    int (*rename)(const char* from, const char* to) = ::rename;
+};
+
+// Replaces a file as a whole. The new content goes to a temporary file in the same folder, which
+// commit() syncs and renames over the old file, and then syncs the folder. A crash or a full disk
+// before the rename leaves the old file as it was. Any failure removes the temporary and throws
+// FatalError 7000 + errno naming the file; a writer destroyed before commit() removes it too.
+// A file that existed keeps its permission bits.
+class AtomicFileWriter {
+  public:
+    explicit AtomicFileWriter(std::string file_name, FileWriteCalls calls = {});
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view data);
+    void commit();
+
+    const std::string& temporary_name() const { return m_temporary_name; }
+
+  private:
+    [[noreturn]] void fail(int err);
+    void discard();
+
+    std::string m_file_name;
+    std::string m_temporary_name;
+    FileWriteCalls m_calls;
+    int m_fd = -1;
+};
