@@ -23,5 +23,13 @@ std::string utf8_of_pc_text(std::string_view pc_text);
 // set become '?', as do malformed bytes.
 std::string pc_text_of_utf8(std::string_view utf8);
 
+constexpr char32_t replacement_character = 0xFFFD;
+
+// The length of the UTF-8 sequence a byte starts: 1 to 4, or 0 when it cannot start one.
+int utf8_length(unsigned char lead);
+// Decodes the code point at text[i] and moves i past it; a malformed or cut-off sequence gives
+// replacement_character and moves i on by one byte. Precondition: i < text.size().
+char32_t next_code_point(std::string_view text, std::size_t& i);
+
 // Appends the UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t code_point);

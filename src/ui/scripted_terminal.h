@@ -56,7 +56,9 @@ class ScriptedTerminal final : public Terminal {
     Position shown_cursor() const { return m_cursor; }
     int show_count() const { return m_show_count; }
     std::string row_text(int row) const; // UTF-8, trailing blanks removed
-    std::string screen_text() const;     // all rows, see ui/screen_text.h
+    // `length` cells from (row, column) in UTF-8, blanks kept.
+    std::string text_at(int row, int column, int length) const;
+    std::string screen_text() const; // all rows, see ui/screen_text.h
     Attribute attribute_at(int row, int column) const;
     int beeps() const { return m_beeps; }
 
