@@ -47,5 +47,6 @@ class TerminalInput {
     std::chrono::milliseconds m_escape_wait;
     std::string m_bytes;
     Clock::time_point m_pending_since{}; // when the unfinished bytes at the head arrived
+    Clock::time_point m_last_read{};
     std::deque<PcKeyCode> m_keys;
 };
