@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -118,6 +119,7 @@ struct Variant {
     const char* name;
     const char* environment;
     bool utf8;
+    friend void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name; }
 };
 
 class Demonstration : public ::testing::TestWithParam<Variant> {
