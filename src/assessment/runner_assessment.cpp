@@ -1,6 +1,7 @@
 #include "assessment/runner_assessment.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "assessment/training_targets.h"
@@ -77,6 +78,7 @@ std::optional<std::vector<RaceResult>> race_results(const FactDatabase& db, cons
     const Date today = clock.today();
     const auto today_number = result_day_number(today.year, today.month, today.day);
     std::vector<RaceResult> results;
+    results.reserve(race_distances.size());
     for (int distance : race_distances) {
         auto result = race_result(db, distance, today.year, *today_number);
         if (!result)
@@ -93,10 +95,7 @@ double ability_pace(const std::vector<RaceResult>& entered) {
         return best_two(recent);
     if (auto older = paces_younger_than(entered, older_days); !older.empty())
         return 1.1 * best_two(older);
-    std::vector<double> all;
-    for (const RaceResult& result : entered)
-        all.push_back(result.pace);
-    return 1.2 * best_two(all);
+    return 1.2 * best_two(paces_younger_than(entered, std::numeric_limits<double>::infinity()));
 }
 
 RunnerClass class_of_pace(double adjusted_pace) {
