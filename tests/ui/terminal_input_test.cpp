@@ -62,6 +62,15 @@ TEST_F(Input, ASequenceSplitAcrossReadsIsOneKey) {
     EXPECT_EQ(next(input), Key::fkey(1));
 }
 
+TEST_F(Input, BytesThatCameWhileTheProgramWasBusyFinishTheSequence) {
+    TerminalInput input = make(milliseconds{20});
+    type("\x1b");
+    EXPECT_EQ(input.wait(milliseconds{0}), TerminalInput::Event::timeout);
+    type("2");
+    ::usleep(40'000); // busy past the escape wait before looking again
+    EXPECT_EQ(next(input), Key::fkey(2));
+}
+
 TEST_F(Input, WaitingEndsWithTheTimeoutOrAWakeUp) {
     TerminalInput input = make(milliseconds{20});
     EXPECT_EQ(input.wait(milliseconds{10}, m_wake[0]), TerminalInput::Event::timeout);

@@ -21,6 +21,13 @@ TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int 
         if (!m_bytes.empty()) {
             const Clock::time_point give_up = m_pending_since + m_escape_wait;
             if (now >= give_up) {
+                // Bytes that came while the program was busy still belong to the sequence.
+                if (bytes_waiting()) {
+                    read_available();
+                    parse(InputEnd::more_may_follow);
+                    if (!m_keys.empty() || m_bytes.empty())
+                        continue;
+                }
                 parse(InputEnd::complete);
                 continue;
             }
@@ -51,6 +58,11 @@ TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int 
         if (!endless && Clock::now() >= deadline && m_keys.empty())
             return Event::timeout;
     }
+}
+
+bool TerminalInput::bytes_waiting() const {
+    pollfd fd{m_fd, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 PcKeyCode TerminalInput::take_key() {

@@ -39,6 +39,7 @@ class TerminalInput {
     using Clock = std::chrono::steady_clock;
     // Reads what is there without blocking; throws TerminalClosed at the end of input.
     void read_available();
+    bool bytes_waiting() const;
     // Moves complete keys from the byte buffer to the key queue.
     void parse(InputEnd end);
 
