@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The PC character set (code page 437). The screen holds these bytes; terminals and tests see
+// their Unicode equivalents.
+
+// The Unicode character shown for a PC character byte. The control bytes 1..31 and 127 have
+// their PC glyphs (such as a smiling face or an arrow); 0 shows as a blank.
+char32_t unicode_of_pc_char(std::uint8_t pc);
+
+// The PC character byte for a typed or written Unicode character. Only characters that the PC
+// keyboard can type map: printable ASCII and the bytes 128..255; anything else is absent.
+std::optional<std::uint8_t> pc_char_of_unicode(char32_t code_point);
+
+// PC text to UTF-8, every byte through unicode_of_pc_char.
+std::string utf8_of_pc_text(std::string_view pc_text);
+
+// UTF-8 text (as written in source code and data files) to PC text; characters outside the PC
+// set become '?', as do malformed bytes.
+std::string pc_text_of_utf8(std::string_view utf8);
+
+constexpr char32_t replacement_character = 0xFFFD;
+
+// The length of the UTF-8 sequence a byte starts: 1 to 4, or 0 when it cannot start one.
+int utf8_length(unsigned char lead);
+// Decodes the code point at text[i] and moves i past it; a malformed or cut-off sequence gives
+// replacement_character and moves i on by one byte. Precondition: i < text.size().
+char32_t next_code_point(std::string_view text, std::size_t& i);
+
+// Appends the UTF-8 encoding of one code point.
+void append_utf8(std::string& out, char32_t code_point);

@@ -1,0 +1,91 @@
+#include "ui/scripted_terminal.h"
+
+#include "ui/code_page.h"
+#include "ui/pc_key_code.h"
+#include "ui/screen_text.h"
+
+ScriptedTerminal::ScriptedTerminal(std::initializer_list<Key> keys) {
+    this->keys(keys);
+}
+
+ScriptedTerminal& ScriptedTerminal::keys(std::initializer_list<Key> keys) {
+    for (const Key k : keys)
+        m_script.emplace_back(k);
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::key(Key key) {
+    m_script.emplace_back(key);
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::type(std::string_view pc_text) {
+    for (const char c : pc_text)
+        m_script.emplace_back(key_from_pc_code(PcKeyCode::ordinary(static_cast<std::uint8_t>(c))));
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::then(std::function<void()> step) {
+    m_script.emplace_back(std::move(step));
+    return *this;
+}
+
+std::size_t ScriptedTerminal::keys_left() const {
+    std::size_t n = 0;
+    for (const Step& step : m_script)
+        n += std::holds_alternative<Key>(step) ? 1 : 0;
+    return n;
+}
+
+std::string ScriptedTerminal::row_text(int row) const {
+    return ::row_text(m_shown, row);
+}
+
+std::string ScriptedTerminal::text_at(int row, int column, int length) const {
+    std::string pc;
+    for (int i = 0; i < length; ++i)
+        pc += static_cast<char>(m_shown.at(row, column + i).character);
+    return utf8_of_pc_text(pc);
+}
+
+std::string ScriptedTerminal::screen_text() const {
+    return ::screen_text(m_shown);
+}
+
+Attribute ScriptedTerminal::attribute_at(int row, int column) const {
+    return m_shown.at(row, column).attribute;
+}
+
+void ScriptedTerminal::show(const ScreenGrid& grid, Position cursor) {
+    m_shown = grid;
+    m_cursor = cursor;
+    ++m_show_count;
+}
+
+bool ScriptedTerminal::wait_for_key(std::chrono::milliseconds /*timeout*/) {
+    if (run_steps()) {
+        m_idle_polls = 0;
+        return true;
+    }
+    if (++m_idle_polls > m_idle_limit)
+        throw ScriptExhausted("the program kept waiting for a key after the script had ended");
+    return false;
+}
+
+PcKeyCode ScriptedTerminal::next_key() {
+    if (!run_steps())
+        throw ScriptExhausted("the program asked for a key after the script had ended");
+    m_idle_polls = 0;
+    const Key key = std::get<Key>(m_script.front());
+    m_script.pop_front();
+    return pc_code_for(key);
+}
+
+bool ScriptedTerminal::run_steps() {
+    while (!m_script.empty() && !std::holds_alternative<Key>(m_script.front())) {
+        const auto step = std::get<std::function<void()>>(std::move(m_script.front()));
+        m_script.pop_front();
+        step();
+    }
+    return !m_script.empty();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+
+#include "ui/geometry.h"
+#include "ui/pc_key_code.h"
+#include "ui/screen_grid.h"
+
+// Where the screen is shown and the keys come from. The real program uses the ncurses backend
+// (ui/terminal/ncurses_terminal.h); tests use ScriptedTerminal (ui/scripted_terminal.h).
+// All waiting happens inside the implementation and blocks: nothing here may spin.
+class Terminal {
+  public:
+    virtual ~Terminal() = default;
+
+    // Shows the grid with the cursor at the given screen position.
+    virtual void show(const ScreenGrid& grid, Position cursor) = 0;
+    // A short tone.
+    virtual void beep() = 0;
+    // Waits up to `timeout` for a key press; true as soon as one is waiting. A zero timeout only
+    // looks.
+    virtual bool wait_for_key(std::chrono::milliseconds timeout) = 0;
+    // Waits as long as it takes for the next key press and takes it.
+    virtual PcKeyCode next_key() = 0;
+};

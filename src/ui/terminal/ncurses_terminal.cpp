@@ -1,0 +1,383 @@
+#include "ui/terminal/ncurses_terminal.h"
+
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncursesw/curses.h>
+#include <term.h>
+// term.h names terminfo capabilities by macros; these two would clash with ordinary words.
+#undef lines
+#undef columns
+
+#include "ui/code_page.h"
+#include "ui/terminal/terminal_input.h"
+#include "ui/terminal/terminal_restore.h"
+
+namespace {
+
+// PC colour numbers (blue = 1, red = 4) in curses order (red = 1, blue = 4).
+constexpr std::array<short, 8> curses_colour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+enum class ColourMode { sixteen, eight, none };
+
+// How one PC attribute is drawn.
+struct Look {
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+};
+
+// How one PC character is drawn.
+struct Glyph {
+    wchar_t wide = L' '; // in a UTF-8 locale, or where the locale has the character
+    chtype narrow = ' '; // otherwise: ASCII or the terminal's line-drawing set
+    bool use_wide = false;
+};
+
+std::string terminfo_string(const char* name) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1))
+        return {};
+    return s;
+}
+
+// The terminal's line-drawing character for a PC character; double lines become single ones.
+std::optional<chtype> line_drawing(std::uint8_t pc) {
+    struct Family {
+        std::string_view pc_chars;
+        chtype line;
+    };
+    const Family families[] = {
+        {"\xb3\xba", ACS_VLINE},
+        {"\xc4\xcd", ACS_HLINE},
+        {"\xda\xc9\xd5\xd6", ACS_ULCORNER},
+        {"\xbf\xbb\xb7\xb8", ACS_URCORNER},
+        {"\xc0\xc8\xd3\xd4", ACS_LLCORNER},
+        {"\xd9\xbc\xbd\xbe", ACS_LRCORNER},
+        {"\xc2\xcb\xd1\xd2", ACS_TTEE},
+        {"\xc1\xca\xcf\xd0", ACS_BTEE},
+        {"\xc3\xcc\xc6\xc7", ACS_LTEE},
+        {"\xb4\xb9\xb5\xb6", ACS_RTEE},
+        {"\xc5\xce\xd7\xd8", ACS_PLUS},
+        {"\xb0\xb1\xb2", ACS_CKBOARD},
+        {"\xdb\xdc\xdd\xde\xdf", ACS_BLOCK},
+        {"\xf8", ACS_DEGREE},
+        {"\xf1", ACS_PLMINUS},
+        {"\xf2", ACS_GEQUAL},
+        {"\xf3", ACS_LEQUAL},
+        {"\xe3", ACS_PI},
+        {"\x9c", ACS_STERLING},
+        {"\x07\xf9\xfa", ACS_BULLET},
+        {"\x04", ACS_DIAMOND},
+        {"\x18\x1e", ACS_UARROW},
+        {"\x19\x1f", ACS_DARROW},
+        {"\x1a\x10", ACS_RARROW},
+        {"\x1b\x11", ACS_LARROW},
+    };
+    for (const Family& family : families)
+        if (family.pc_chars.find(static_cast<char>(pc)) != std::string_view::npos)
+            return family.line;
+    return std::nullopt;
+}
+
+bool locale_has(wchar_t wc) {
+    char buffer[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(buffer, wc, &state) != static_cast<std::size_t>(-1);
+}
+
+} // namespace
+
+struct NcursesTerminal::Impl {
+    termios saved{};
+    std::optional<TerminalRestore> restore;
+    SCREEN* screen = nullptr;
+    bool utf8 = false;
+    ColourMode colours = ColourMode::none;
+    std::array<Look, 256> looks{};
+    std::array<Glyph, 256> glyphs{};
+    std::optional<TerminalInput> input;
+    ScreenGrid grid;
+    Position cursor;
+    bool have_grid = false;
+    bool too_small = false;
+    int term_rows = 0;
+    int term_columns = 0;
+
+    Impl();
+    ~Impl();
+    void set_up_colours();
+    void set_up_glyphs();
+    void update_reset_sequence();
+    void take_size();
+    void draw();
+    void draw_notice();
+    void handle_resize();
+    // Waits for the next key the program may have; false when the timeout passes first.
+    bool wait(std::chrono::milliseconds timeout);
+};
+
+NcursesTerminal::Impl::Impl() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        throw std::runtime_error("the planner needs a terminal: standard input and output must "
+                                 "both be one");
+    // Only the character type: number formatting must stay as the fact files expect it.
+    std::setlocale(LC_CTYPE, "");
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0)
+        throw std::runtime_error("cannot read the terminal settings");
+    // Before ncurses starts, so that it leaves SIGWINCH, SIGINT and SIGTERM to us.
+    restore.emplace(STDIN_FILENO, saved);
+
+    const char* term = std::getenv("TERM");
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr)
+        throw std::runtime_error(std::string("cannot use the terminal type \"") +
+                                 (term ? term : "") + "\"");
+    set_term(screen);
+    raw(); // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE); // key sequences are read by TerminalInput
+    meta(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    curs_set(1);
+    set_up_colours();
+    set_up_glyphs();
+
+    KeyParserOptions options;
+    options.dialect = dialect_for_term(term ? term : "");
+    const auto erase_char = static_cast<std::uint8_t>(saved.c_cc[VERASE]);
+    options.erase_byte = erase_char == 8 ? 8 : 127;
+    options.utf8 = utf8;
+    input.emplace(STDIN_FILENO, options, NcursesTerminal::escape_wait);
+
+    take_size();
+    update_reset_sequence();
+    erase();
+    if (too_small)
+        draw_notice();
+    refresh();
+}
+
+NcursesTerminal::Impl::~Impl() {
+    if (screen != nullptr) {
+        endwin();
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
+        delscreen(screen);
+    }
+    if (restore)
+        restore->disarm();
+}
+
+void NcursesTerminal::Impl::set_up_colours() {
+    if (!has_colors() || start_color() == ERR) {
+        colours = ColourMode::none;
+    } else if (COLORS >= 16 && COLOR_PAIRS > 128) {
+        colours = ColourMode::sixteen;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 16; ++fg)
+                init_pair(static_cast<short>(1 + bg * 16 + fg),
+                          static_cast<short>(curses_colour[fg & 7] + (fg & 8)), curses_colour[bg]);
+    } else if (COLOR_PAIRS >= 64) {
+        // Pair 0 is fixed; it serves grey on black, the terminal's usual default.
+        colours = ColourMode::eight;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg) {
+                const int pair = (bg * 8 + fg) ^ 7;
+                if (pair != 0)
+                    init_pair(static_cast<short>(pair), curses_colour[fg], curses_colour[bg]);
+            }
+    }
+    for (int a = 0; a < 256; ++a) {
+        const int fg = a & 15;
+        const int bg = (a >> 4) & 7;
+        Look& look = looks[static_cast<std::size_t>(a)];
+        look.attributes = (a & 128) ? A_BLINK : A_NORMAL;
+        switch (colours) {
+        case ColourMode::sixteen:
+            look.pair = static_cast<short>(1 + bg * 16 + fg);
+            break;
+        case ColourMode::eight:
+            look.pair = static_cast<short>((bg * 8 + (fg & 7)) ^ 7);
+            if (fg & 8)
+                look.attributes |= A_BOLD;
+            break;
+        case ColourMode::none:
+            if (bg > (fg & 7))
+                look.attributes |= A_REVERSE;
+            if (fg & 8)
+                look.attributes |= A_BOLD;
+            break;
+        }
+    }
+}
+
+void NcursesTerminal::Impl::set_up_glyphs() {
+    for (int c = 0; c < 256; ++c) {
+        const auto pc = static_cast<std::uint8_t>(c);
+        Glyph& glyph = glyphs[pc];
+        const auto wide = static_cast<wchar_t>(unicode_of_pc_char(pc));
+        if (utf8) {
+            glyph.wide = wide;
+            glyph.use_wide = true;
+        } else if (c >= 32 && c < 127) {
+            glyph.narrow = static_cast<chtype>(c);
+        } else if (const auto line = line_drawing(pc)) {
+            glyph.narrow = *line;
+        } else if (c >= 128 && locale_has(wide)) {
+            glyph.wide = wide;
+            glyph.use_wide = true;
+        } else {
+            glyph.narrow = c == 0 ? ' ' : '?';
+        }
+    }
+}
+
+void NcursesTerminal::Impl::update_reset_sequence() {
+    std::string reset = terminfo_string("sgr0");
+    const std::string cup = terminfo_string("cup");
+    if (!cup.empty())
+        reset += tiparm(cup.c_str(), term_rows > 0 ? term_rows - 1 : 0, 0);
+    reset += terminfo_string("cnorm");
+    reset += terminfo_string("rmcup");
+    reset += "\r\n";
+    restore->set_reset_sequence(reset);
+}
+
+void NcursesTerminal::Impl::take_size() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        if (size.ws_row != LINES || size.ws_col != COLS)
+            resizeterm(size.ws_row, size.ws_col);
+    }
+    term_rows = LINES;
+    term_columns = COLS;
+    too_small = term_rows < ScreenGrid::rows || term_columns < ScreenGrid::columns;
+}
+
+void NcursesTerminal::Impl::draw() {
+    for (int row = 0; row < ScreenGrid::rows; ++row) {
+        for (int column = 0; column < ScreenGrid::columns; ++column) {
+            const Cell& cell = grid.at(row, column);
+            const Glyph& glyph = glyphs[cell.character];
+            const Look& look = looks[cell.attribute];
+            if (glyph.use_wide) {
+                const wchar_t text[2] = {glyph.wide, L'\0'};
+                cchar_t cc;
+                setcchar(&cc, text, look.attributes, look.pair, nullptr);
+                mvadd_wch(row, column, &cc);
+            } else {
+                mvaddch(row, column, glyph.narrow | look.attributes | COLOR_PAIR(look.pair));
+            }
+        }
+    }
+    move(cursor.row, cursor.column);
+    curs_set(1);
+}
+
+void NcursesTerminal::Impl::draw_notice() {
+    erase();
+    const std::string lines_of_notice[] = {
+        "The planner needs a terminal of at least 80 x 25.",
+        "This one is " + std::to_string(term_columns) + " x " + std::to_string(term_rows) + ".",
+        "Please enlarge it.",
+    };
+    const int top = std::max(0, (term_rows - 3) / 2);
+    for (int i = 0; i < 3 && top + i < term_rows; ++i) {
+        const std::string& text = lines_of_notice[i];
+        const int length = std::min(static_cast<int>(text.size()), term_columns);
+        const int left = std::max(0, (term_columns - length) / 2);
+        mvaddnstr(top + i, left, text.c_str(), length);
+    }
+    curs_set(0);
+}
+
+void NcursesTerminal::Impl::handle_resize() {
+    if (!restore->drain_resize())
+        return;
+    take_size();
+    update_reset_sequence();
+    erase();
+    if (too_small) {
+        draw_notice();
+    } else if (have_grid) {
+        draw();
+    }
+    // The old picture is meaningless after a resize: paint everything afresh.
+    clearok(curscr, TRUE);
+    refresh();
+}
+
+bool NcursesTerminal::Impl::wait(std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const bool endless = timeout < std::chrono::milliseconds::zero();
+    const Clock::time_point deadline = endless ? Clock::time_point::max() : Clock::now() + timeout;
+    for (;;) {
+        std::chrono::milliseconds left = TerminalInput::forever;
+        if (!endless) {
+            left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left < std::chrono::milliseconds::zero())
+                left = std::chrono::milliseconds::zero();
+        }
+        switch (input->wait(left, restore->resize_fd())) {
+        case TerminalInput::Event::key:
+            if (!too_small)
+                return true;
+            input->discard_keys(); // typed blind, while the notice was up
+            break;
+        case TerminalInput::Event::wakeup:
+            handle_resize();
+            break;
+        case TerminalInput::Event::timeout:
+            return false;
+        }
+        if (!endless && Clock::now() >= deadline)
+            return input->has_key() && !too_small;
+    }
+}
+
+NcursesTerminal::NcursesTerminal() : m_impl(std::make_unique<Impl>()) {}
+
+NcursesTerminal::~NcursesTerminal() = default;
+
+void NcursesTerminal::show(const ScreenGrid& grid, Position cursor) {
+    m_impl->grid = grid;
+    m_impl->cursor = cursor;
+    m_impl->have_grid = true;
+    if (m_impl->too_small)
+        return;
+    m_impl->draw();
+    refresh();
+}
+
+void NcursesTerminal::beep() {
+    ::beep();
+}
+
+bool NcursesTerminal::wait_for_key(std::chrono::milliseconds timeout) {
+    return m_impl->wait(timeout);
+}
+
+PcKeyCode NcursesTerminal::next_key() {
+    m_impl->wait(TerminalInput::forever);
+    return m_impl->input->take_key();
+}

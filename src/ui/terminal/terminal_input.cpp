@@ -1,0 +1,93 @@
+#include "ui/terminal/terminal_input.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <unistd.h>
+
+TerminalInput::TerminalInput(int fd, KeyParserOptions options,
+                             std::chrono::milliseconds escape_wait)
+    : m_fd(fd), m_options(options), m_escape_wait(escape_wait) {}
+
+TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int wake_fd) {
+    const bool endless = timeout < std::chrono::milliseconds::zero();
+    const Clock::time_point deadline = endless ? Clock::time_point::max() : Clock::now() + timeout;
+    for (;;) {
+        if (!m_keys.empty())
+            return Event::key;
+        const Clock::time_point now = Clock::now();
+        Clock::time_point until = deadline;
+        if (!m_bytes.empty()) {
+            const Clock::time_point give_up = m_pending_since + m_escape_wait;
+            if (now >= give_up) {
+                parse(InputEnd::complete);
+                continue;
+            }
+            until = std::min(until, give_up);
+        }
+        int poll_ms = -1;
+        if (until != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+            poll_ms = static_cast<int>(std::max<std::int64_t>(0, left.count()));
+        }
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+        const int ready = ::poll(fds, wake_fd >= 0 ? 2 : 1, poll_ms);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            throw TerminalClosed(std::string("cannot wait for the keyboard: ") +
+                                 std::strerror(errno));
+        }
+        if (wake_fd >= 0 && (fds[1].revents & POLLIN) != 0)
+            return Event::wakeup;
+        if ((fds[0].revents & POLLNVAL) != 0)
+            throw TerminalClosed("the keyboard is gone");
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            read_available();
+            parse(InputEnd::more_may_follow);
+            continue;
+        }
+        if (!endless && Clock::now() >= deadline && m_keys.empty())
+            return Event::timeout;
+    }
+}
+
+PcKeyCode TerminalInput::take_key() {
+    const PcKeyCode code = m_keys.front();
+    m_keys.pop_front();
+    return code;
+}
+
+void TerminalInput::read_available() {
+    char buffer[4096];
+    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    if (n == 0)
+        throw TerminalClosed("the keyboard input has ended");
+    if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN)
+            return;
+        throw TerminalClosed(std::string("cannot read the keyboard: ") + std::strerror(errno));
+    }
+    const Clock::time_point now = Clock::now();
+    if (m_bytes.empty())
+        m_pending_since = now;
+    m_bytes.append(buffer, static_cast<std::size_t>(n));
+    m_last_read = now;
+}
+
+void TerminalInput::parse(InputEnd end) {
+    std::size_t used = 0;
+    while (used < m_bytes.size()) {
+        const ParseResult r = parse_key(std::string_view(m_bytes).substr(used), m_options, end);
+        if (r.status != ParseStatus::key)
+            break;
+        m_keys.push_back(r.code);
+        used += r.length;
+    }
+    if (used > 0) {
+        m_bytes.erase(0, used);
+        // What is left arrived with the latest read.
+        m_pending_since = m_last_read;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include <termios.h>
+
+// Puts the terminal back when the program ends in any way other than through the backend's
+// destructor: exit() from deep inside, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals
+// SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. On a signal the terminal modes are restored and
+// the reset sequence written with async-signal-safe calls only; then the signal's earlier
+// disposition is reinstated and the signal raised again, so that the default action (or a
+// sanitizer's report) still happens. SIGWINCH is turned into a readable byte on resize_fd().
+//
+// A process has at most one at a time; it holds the signal dispositions for its lifetime.
+class TerminalRestore {
+  public:
+    // `saved` are the terminal modes to go back to. Throws std::runtime_error when another one
+    // is active or the wake-up pipe cannot be made.
+    TerminalRestore(int tty_fd, const termios& saved);
+    ~TerminalRestore();
+    TerminalRestore(const TerminalRestore&) = delete;
+    TerminalRestore& operator=(const TerminalRestore&) = delete;
+
+    // The bytes that leave the full-screen mode (at most 255; longer ones are cut).
+    void set_reset_sequence(std::string_view bytes);
+    // Readable after a SIGWINCH; drain it with drain_resize().
+    int resize_fd() const;
+    // Empties the wake-up pipe; true when a resize was signalled.
+    bool drain_resize();
+    // Stops the emergency restore once the terminal has been put back the regular way.
+    void disarm();
+};

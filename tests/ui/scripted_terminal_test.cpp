@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "ui/screen.h"
+#include "ui/scripted_terminal.h"
+
+namespace {
+
+TEST(ScriptedTerminal, KeysComeInOrderAndTypedTextBecomesKeys) {
+    ScriptedTerminal terminal{KeyKind::down, Key::fkey(11)};
+    terminal.type("a\r\x03");
+    Screen screen(terminal);
+    EXPECT_EQ(terminal.keys_left(), 5u);
+    EXPECT_EQ(screen.read_key(), KeyKind::down);
+    EXPECT_EQ(screen.read_key(), Key::fkey(11));
+    EXPECT_EQ(screen.read_key(), Key::character('a'));
+    EXPECT_EQ(screen.read_key(), KeyKind::cr);
+    EXPECT_EQ(screen.read_key(), KeyKind::break_);
+}
+
+TEST(ScriptedTerminal, RunningOutOfKeysThrows) {
+    ScriptedTerminal terminal{KeyKind::esc};
+    Screen screen(terminal);
+    screen.read_key();
+    EXPECT_THROW(screen.read_key(), ScriptExhausted);
+}
+
+TEST(ScriptedTerminal, IdlingForeverAfterTheScriptThrows) {
+    ScriptedTerminal terminal;
+    terminal.set_idle_limit(3);
+    Screen screen(terminal);
+    EXPECT_FALSE(screen.key_waiting());
+    EXPECT_FALSE(screen.wait_for_key(std::chrono::milliseconds{500}));
+    EXPECT_FALSE(screen.key_waiting());
+    EXPECT_THROW(screen.key_waiting(), ScriptExhausted);
+}
+
+TEST(ScriptedTerminal, StepsSeeTheScreenOfTheirMoment) {
+    ScriptedTerminal terminal;
+    Screen screen(terminal);
+    std::string seen;
+    terminal.key(KeyKind::cr).then([&] { seen = terminal.row_text(0); }).key(KeyKind::esc);
+    screen.write_field(0, 0, 5, "first");
+    screen.read_key();
+    screen.write_field(0, 0, 6, "second");
+    screen.read_key();
+    EXPECT_EQ(seen, "second");
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+} // namespace
