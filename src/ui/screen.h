@@ -115,7 +115,8 @@ class Screen {
 
     // Shows the screen, waits for one key and returns its value.
     Key read_key();
-    // Shows the screen and tells whether a key is waiting, without waiting.
+    // Shows the screen and tells whether a key is waiting, without waiting. Never loop on it:
+    // a loop that redraws while the user is idle waits with wait_for_key instead.
     bool key_waiting();
     // Shows the screen and waits up to `timeout` for a key; true when one is waiting. Loops that
     // redraw while the user is idle use it instead of polling.
