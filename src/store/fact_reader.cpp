@@ -48,9 +48,8 @@ class LineParser {
     Compound compound(const CompoundType& type) {
         Nesting nesting(*this);
         std::size_t start = m_pos;
-        std::size_t end = find_first(m_pos, [](char c) {
-            return c == '(' || c == ')' || c == ',' || c == ']';
-        });
+        std::size_t end =
+            find_first(m_pos, [](char c) { return c == '(' || c == ')' || c == ',' || c == ']'; });
         auto alternative = type.find(m_line.substr(start, end - start));
         if (!alternative)
             fail(fact_error::unknown_name, start);

@@ -20,8 +20,10 @@ ScriptedTerminal& ScriptedTerminal::key(Key key) {
 }
 
 ScriptedTerminal& ScriptedTerminal::type(std::string_view pc_text) {
-    for (const char c : pc_text)
-        m_script.emplace_back(key_from_pc_code(PcKeyCode::ordinary(static_cast<std::uint8_t>(c))));
+    for (const char c : pc_text) {
+        const auto byte = static_cast<std::uint8_t>(c == '\n' ? '\r' : c);
+        m_script.emplace_back(key_from_pc_code(PcKeyCode::ordinary(byte)));
+    }
     return *this;
 }
 

@@ -43,7 +43,8 @@ class ScriptedTerminal final : public Terminal {
     // Appends keys to the script.
     ScriptedTerminal& keys(std::initializer_list<Key> keys);
     ScriptedTerminal& key(Key key);
-    // Appends one char key per byte of the PC text (Enter, Tab and the like as their keys).
+    // Appends one key per byte of the PC text: "\r" and "\n" are Enter, "\t" Tab, "\b" Backspace,
+    // every other byte the char key (or the key value the PC gives that byte).
     ScriptedTerminal& type(std::string_view pc_text);
     // Appends a step that runs when the program has taken every key before it.
     ScriptedTerminal& then(std::function<void()> step);

@@ -227,7 +227,7 @@ class Viewer {
         if (!has_status())
             return;
         m_zoomed = !m_zoomed;
-        const Rect r = m_zoomed ? Rect{0, 0, status_row, 80} : m_normal;
+        const Rect r = m_zoomed ? Rect{0, 0, status_row, ScreenGrid::columns} : m_normal;
         m_screen.move_window(r.row, r.column, r.height, r.width);
         scroll_to(m_top, m_left);
     }
@@ -251,7 +251,7 @@ class Viewer {
             else if (key == KeyKind::left)
                 r.width = std::max(smallest, r.width - 1);
             else if (key == KeyKind::right)
-                r.width = std::min(80 - r.column, r.width + 1);
+                r.width = std::min(ScreenGrid::columns - r.column, r.width + 1);
             else
                 continue;
             m_screen.move_window(r.row, r.column, r.height, r.width);
@@ -265,7 +265,8 @@ class Viewer {
     void open_status() {
         if (!has_status())
             return;
-        m_screen.open_window(viewer_status_window, status_attribute, 0, "", status_row, 0, 1, 80);
+        m_screen.open_window(viewer_status_window, status_attribute, 0, "", status_row, 0, 1,
+                             ScreenGrid::columns);
         m_screen.select_window_unsaved(m_window);
         show_status(status_text);
     }

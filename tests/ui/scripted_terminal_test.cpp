@@ -7,7 +7,7 @@ namespace {
 
 TEST(ScriptedTerminal, KeysComeInOrderAndTypedTextBecomesKeys) {
     ScriptedTerminal terminal{KeyKind::down, Key::fkey(11)};
-    terminal.type("a\r\x03");
+    terminal.type("a\n\x03");
     Screen screen(terminal);
     EXPECT_EQ(terminal.keys_left(), 5u);
     EXPECT_EQ(screen.read_key(), KeyKind::down);

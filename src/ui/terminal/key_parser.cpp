@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char esc = '\x1b';
 // A sequence this long without its final byte is noise, not a key.
 constexpr std::size_t max_sequence_length = 32;
 

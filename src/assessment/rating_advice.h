@@ -1,0 +1,12 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+class FactDatabase;
+
+// The nine lines of the rating report below its empty first line, from fact_speed, fact_time and
+// fact_day: element 0 is line 1. Without all three factors (no program planned yet) the report
+// says there is no rating to explain.
+using RatingAdvice = std::array<std::string, 9>;
+RatingAdvice rating_advice(const FactDatabase& db);

@@ -1,0 +1,93 @@
+#include "inputs/race_weeks.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "assessment/training_targets.h"
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "calc/rounding.h"
+#include "store/fact_database.h"
+
+namespace {
+
+// Date parts beyond the planner's 16-bit integers are no date it can plan for.
+constexpr double date_part_limit = 32767;
+// Longer races need a long base whatever their length; shorter ones about a week per 1.33 km.
+constexpr int long_race = 27;
+
+// A real written in a form field, blanks around it allowed; absent for the empty text.
+std::optional<double> field_real(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        std::abs(value) > date_part_limit)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> race_date(const FactDatabase& db) {
+    auto day = field_real(db.get_field("race_goal", "GoalDateDay"));
+    auto month = field_real(db.get_field("race_goal", "GoalDateMonth"));
+    auto year = field_real(db.get_field("race_goal", "GoalDateYear"));
+    if (!day || !month || !year)
+        return std::nullopt;
+    return day_number(*year, *month, *day);
+}
+
+// Path A: the weeks from this planning week to a race date after today.
+std::optional<RaceWeeks> weeks_to_date(const FactDatabase& db, double today) {
+    auto race_day = race_date(db);
+    if (!race_day || *race_day <= today)
+        return std::nullopt;
+    const int n = round_to_int((*race_day - today) / 7);
+    const double monday = week_start(today);
+    int weeks = *race_day >= monday + 7 * n ? n + 1 : n;
+    // A race on the weekend before the first planning week would leave no week at all.
+    weeks = std::max(weeks, 1);
+    return RaceWeeks{weeks, *race_day};
+}
+
+// Path B: the weeks a race of the distance needs, less the credit for a high weekly distance.
+std::optional<RaceWeeks> weeks_needed(const FactDatabase& db, double today, int distance) {
+    auto weekly = field_int(db.get_field("input", "WeekDist"));
+    if (!weekly)
+        return std::nullopt;
+    const int credit = effective_weeks(0, *weekly);
+    int weeks = 0;
+    if (distance > long_race) {
+        weeks = round_to_int(distance / 4.5 + 14) - credit;
+    } else {
+        const int need = round_to_int(distance / 1.33);
+        weeks = credit >= need - 1 ? 1 : need - credit;
+    }
+    // A large credit must not leave a program without weeks or a race day before it starts.
+    weeks = std::max(weeks, 1);
+    const double race_day = week_start(today) + 7 * (weeks - 1) + 6;
+    return RaceWeeks{weeks, race_day};
+}
+
+} // namespace
+
+std::optional<RaceWeeks> weeks_to_race(const FactDatabase& db, const Clock& clock, int distance) {
+    const double today = today_day_number(clock);
+    if (distance == 0)
+        if (auto dated = weeks_to_date(db, today))
+            return dated;
+    return weeks_needed(db, today, distance);
+}
+
+std::optional<RaceWeeks> store_weeks_to_race(FactDatabase& db, const Clock& clock, int distance) {
+    auto result = weeks_to_race(db, clock, distance);
+    if (result) {
+        db.set_int("no_weeks", result->weeks);
+        db.set_real("goal_date", result->race_day);
+    }
+    return result;
+}
