@@ -68,7 +68,8 @@ void open_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) {
     screen.open_window(summary_window, normal_attribute, normal_attribute, "CURRENT GOAL", 19, 0, 6,
                        80);
     refresh_goal_summary(db, screen, clock);
-    screen.select_window(previous);
+    if (previous != 0)
+        screen.select_window(previous);
 }
 
 void refresh_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) {
@@ -85,5 +86,6 @@ void refresh_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) 
                              std::to_string(db.get_int("speed_days")) + blanks(10) +
                              show_run_days(db.find_run_days().value_or(std::vector<int>{})));
     screen.write_window_text("\n\n" + goal_line(db, clock));
-    screen.select_window(previous);
+    if (previous != 0)
+        screen.select_window(previous);
 }
