@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::string_view header_mark = "== ";
 constexpr std::string_view index_kind = "helptext(";
-constexpr int screen_rows = 25;
+// The bottom row of the screen belongs to the viewer's status line.
+constexpr int help_rows = 24;
 constexpr int screen_columns = 80;
 
 std::string_view trim(std::string_view text) {
@@ -86,8 +87,8 @@ HelpSourceText parse_header(std::string_view header, int line) {
         if (attribute < 0 || attribute > 255)
             throw HelpSourceError(line, "an attribute lies from 0 to 255");
     if (text.row < 0 || text.column < 0 || text.height < 3 || text.width < 3 ||
-        text.row + text.height > screen_rows || text.column + text.width > screen_columns)
-        throw HelpSourceError(line, "the window does not fit the 80 x 25 screen");
+        text.row + text.height > help_rows || text.column + text.width > screen_columns)
+        throw HelpSourceError(line, "the window does not fit the screen above the status line");
     return text;
 }
 

@@ -39,7 +39,8 @@ struct HelpSourceText {
 };
 
 // Reads the source (UTF-8). Throws HelpSourceError for a malformed header, a context named twice,
-// a window that does not fit the 80 x 25 screen, or a text line wider than the window's inside.
+// a window that does not fit the screen above the viewer's status line (rows 0 to 23), or a text
+// line wider than the window's inside.
 std::vector<HelpSourceText> parse_help_source(std::string_view source);
 
 struct HelpFiles {

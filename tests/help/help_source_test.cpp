@@ -55,7 +55,7 @@ TEST(HelpSource, RefusesMalformedSources) {
         "== | T | 7 7 | 0 0 5 20\n",                        // no context
         "== a T 7 7 0 0 5 20\n",                            // no parts
         "== a | T | 7 300 | 0 0 5 20\n",                    // attribute out of range
-        "== a | T | 7 7 | 22 0 5 20\n",                     // below the screen
+        "== a | T | 7 7 | 20 0 5 20\n",                     // over the status line
         "== a | T | 7 7 | 0 70 5 20\n",                     // beyond its right edge
         "== a | T | 7 7 | 0 0 5 20\nwide line of 19 chr\n", // wider than the 18-column inside
         "== a | T | 7 7 | 0 0 5 20\n== b a | T | 7 7 | 0 0 5 20\n", // a named twice
