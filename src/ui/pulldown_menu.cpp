@@ -23,10 +23,9 @@ class Pulldown {
     Pulldown(Screen& screen, Attribute attribute, const std::vector<MenuTitle>& menu,
              const PulldownCallbacks& callbacks)
         : m_screen(screen), m_attribute(attribute), m_menu(menu), m_callbacks(callbacks) {
-        std::vector<std::string> titles;
         for (const MenuTitle& title : menu)
-            titles.push_back(title.title);
-        m_columns = bar_title_columns(titles, screen.screen_size().columns);
+            m_titles.push_back(title.title);
+        m_columns = bar_title_columns(m_titles, screen.screen_size().columns);
     }
 
     void run() {
@@ -224,10 +223,7 @@ class Pulldown {
     }
 
     bool type_title(char typed) {
-        std::vector<std::string> titles;
-        for (const MenuTitle& t : m_menu)
-            titles.push_back(t.title);
-        const auto index = find_menu_text(titles, typed);
+        const auto index = find_menu_text(m_titles, typed);
         if (!index)
             return false;
         close_curtain();
@@ -283,6 +279,7 @@ class Pulldown {
     Attribute m_attribute;
     const std::vector<MenuTitle>& m_menu;
     const PulldownCallbacks& m_callbacks;
+    std::vector<std::string> m_titles;
     std::vector<int> m_columns; // inside columns of the titles on the bar
     PdwState m_state;
 };
