@@ -30,17 +30,20 @@ std::string goal_line(FactDatabase& db, const Clock& clock) {
     const auto distance = field_int(db.get_field("race_goal", "GoalDist"));
     if (!distance)
         return line;
-    line += std::to_string(*distance) + "km race in ";
+    line += std::to_string(*distance);
+    line += "km race in ";
     const auto minutes = field_int(db.get_field("race_goal", "GoalTimeMins"));
     const auto seconds = field_int(db.get_field("race_goal", "GoalTimeSecs"));
     if (!minutes || !seconds)
         return line;
-    line += duration_text(*minutes + *seconds / 60.0) + " with ";
+    line += duration_text(*minutes + *seconds / 60.0);
+    line += " with ";
     const auto weeks = weeks_to_race(db, clock, 0);
     if (!weeks)
         return line;
-    line += std::to_string(weeks->weeks) + " weeks training.";
-    line += "    Current Ability " + duration_text(db.find_real("time_easy").value_or(0.0));
+    line += std::to_string(weeks->weeks);
+    line += " weeks training.    Current Ability ";
+    line += duration_text(db.find_real("time_easy").value_or(0.0));
     return line;
 }
 
@@ -56,8 +59,10 @@ std::string show_day(FactDatabase& db, int day) {
 
 std::string show_run_days(const std::vector<int>& days) {
     std::string text;
-    for (int day : days)
-        text += " " + day_name(day);
+    for (int day : days) {
+        text += ' ';
+        text += day_name(day);
+    }
     return text;
 }
 
@@ -80,11 +85,16 @@ void refresh_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) 
     // Written as a stream of lines: the window scrolls, so that whatever it showed before, it
     // ends up showing exactly these four lines.
     screen.write_window_text("\n   Running Days   Long Run Day    Speed Work       Available Days");
-    const std::string long_run_day = show_day(db, db.get_int("longrunday"));
-    screen.write_window_text("\n" + blanks(8) + std::to_string(db.get_int("traindays")) +
-                             blanks(13) + long_run_day + blanks(13) +
-                             std::to_string(db.get_int("speed_days")) + blanks(10) +
-                             show_run_days(db.find_run_days().value_or(std::vector<int>{})));
+    std::string values = "\n";
+    values += blanks(8);
+    values += std::to_string(db.get_int("traindays"));
+    values += blanks(13);
+    values += show_day(db, db.get_int("longrunday"));
+    values += blanks(13);
+    values += std::to_string(db.get_int("speed_days"));
+    values += blanks(10);
+    values += show_run_days(db.find_run_days().value_or(std::vector<int>{}));
+    screen.write_window_text(values);
     screen.write_window_text("\n\n" + goal_line(db, clock));
     if (previous != 0)
         screen.select_window(previous);
