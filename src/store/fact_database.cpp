@@ -130,13 +130,16 @@ void FactDatabase::set_run_days(const std::vector<int>& days) {
 }
 
 std::optional<int> field_int(std::string_view text) {
+    if (text.empty())
+        return 0;
+    // Blanks alone are not the empty text: they hold no integer.
     auto is_blank = [](char c) { return c == ' '; };
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back()))
         text.remove_suffix(1);
     if (text.empty())
-        return 0;
+        return std::nullopt;
     long value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();

@@ -70,5 +70,6 @@ Fact make_fact(FactKind kind, ValueList args);
 bool is_screen_entry(const Fact& screen_fact, Symbol form, FactKind entry_kind);
 
 // The integer written in a text: optional blanks, optional minus sign, digits, optional blanks.
-// The empty text gives 0; any other text that is not an integer gives absent.
+// The empty text gives 0; any other text that is not an integer, blanks alone included, gives
+// absent.
 std::optional<int> field_int(std::string_view text);

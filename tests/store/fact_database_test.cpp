@@ -79,7 +79,8 @@ TEST(FieldIntTest, Cases) {
                           {"4x", std::nullopt},
                           {"+5", std::nullopt},
                           {"1 2", std::nullopt},
-                          {"-", std::nullopt}};
+                          {"-", std::nullopt},
+                          {"   ", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(field_int(c.text), c.expected) << '"' << c.text << '"';
 }
