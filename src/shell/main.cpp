@@ -1,37 +1,13 @@
 #include <cstdio>
 #include <exception>
-#include <string>
+#include <random>
 
+#include "calc/clock.h"
+#include "designer/random_source.h"
+#include "shell/planner.h"
 #include "store/fatal_error.h"
-#include "ui/key.h"
 #include "ui/screen.h"
 #include "ui/terminal/ncurses_terminal.h"
-
-namespace {
-
-// Stands in for the shell until it exists: a framed window that names each key pressed, until
-// Esc or F10.
-void run_demonstration(Screen& screen) {
-    constexpr int width = 46;
-    screen.clear_screen();
-    screen.open_window(1, 0x1F, 0x1E, " zarnik ", 8, 15, 9, width + 4);
-    screen.write_field(0, 1, width, "The text screen of the planner is ready.");
-    screen.write_field(2, 1, width, "Press keys to see their values.");
-    screen.write_field(3, 1, width, "Esc or F10 ends.");
-    screen.set_cursor(5, 1);
-    for (;;) {
-        const Key key = screen.read_key();
-        if (is_exit_key(key))
-            break;
-        screen.write_field(5, 1, width, "Key: " + to_string(key));
-        screen.set_cursor(5, 1);
-    }
-    screen.remove_window();
-    screen.clear_screen();
-    screen.flush();
-}
-
-} // namespace
 
 int main() {
     try {
@@ -39,7 +15,10 @@ int main() {
         // report is printed.
         NcursesTerminal terminal;
         Screen screen(terminal);
-        run_demonstration(screen);
+        SystemClock clock;
+        SeededRandomSource random(std::random_device{}());
+        Planner planner(screen, clock, random);
+        return planner.run();
     } catch (const FatalError& error) {
         std::fprintf(stderr, "%s\n", error.report().c_str());
         return error.number();
@@ -47,5 +26,4 @@ int main() {
         std::fprintf(stderr, "zarnik: %s\n", error.what());
         return 1;
     }
-    return 0;
 }

@@ -1,0 +1,111 @@
+#include "help/show_help.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "calc/rounding.h"
+#include "help/help_context.h"
+#include "store/fact_database.h"
+#include "store/fact_file.h"
+#include "store/fatal_error.h"
+#include "ui/menu_layout.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/text_viewer.h"
+
+namespace {
+
+constexpr int notice_row = 12;
+constexpr std::string_view notice_start = "Help is not available: ";
+
+// One helptext fact, read.
+struct HelpEntry {
+    Attribute window_attribute = normal_attribute;
+    Attribute frame_attribute = normal_attribute;
+    std::string title;
+    int row = 0;
+    int column = 0;
+    int height = 0;
+    int width = 0;
+    double position = 0.0;
+};
+
+std::optional<HelpEntry> find_entry(const FactDatabase& db, std::string_view key) {
+    const auto symbol = db.symbols().find(key);
+    if (!symbol)
+        return std::nullopt;
+    for (const Fact& fact : db.facts(FactKind::helptext)) {
+        const ValueList& a = fact.args;
+        if (a.at(0).as_symbol() != *symbol)
+            continue;
+        return HelpEntry{static_cast<Attribute>(a.at(1).as_int()),
+                         static_cast<Attribute>(a.at(2).as_int()),
+                         a.at(3).as_string(),
+                         a.at(4).as_int(),
+                         a.at(5).as_int(),
+                         a.at(6).as_int(),
+                         a.at(7).as_int(),
+                         a.at(8).as_real()};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> help_file_name(const FactDatabase& db) {
+    const auto& files = db.facts(FactKind::helpfile);
+    if (files.empty())
+        return std::nullopt;
+    return files.front().args.at(0).as_string();
+}
+
+// The text at the entry's position, or why it cannot be had.
+struct HelpText {
+    std::optional<std::string> text;
+    std::string problem;
+};
+
+HelpText read_help_text(FactDatabase& db, const HelpEntry& entry) {
+    const auto file_name = help_file_name(db);
+    if (!file_name)
+        return {std::nullopt, "no help file is named"};
+    // Offsets are whole numbers of bytes; anything else cannot point at a line.
+    if (!(entry.position >= 0.0 && entry.position < 2147483647.0))
+        return {std::nullopt, "its index is damaged"};
+    const auto offset = static_cast<std::int64_t>(round_to_int(entry.position));
+    try {
+        const Fact h = read_fact_at(*file_name, offset, help_section(), db.symbols());
+        return {h.args.at(0).as_string(), {}};
+    } catch (const FatalError& error) {
+        if (error.number() == os_error_number(ENOENT))
+            return {std::nullopt, *file_name + " is missing"};
+        if (error.number() > os_error_number(0))
+            return {std::nullopt, *file_name + " cannot be read"};
+        return {std::nullopt, *file_name + " is damaged"};
+    }
+}
+
+} // namespace
+
+HelpFound show_help(FactDatabase& db, Screen& screen, std::string_view key) {
+    const auto entry = find_entry(db, key);
+    if (!entry)
+        return HelpFound::no;
+    const HelpText help = read_help_text(db, *entry);
+    if (!help.text) {
+        message_box(screen, notice_row, std::string(notice_start) + help.problem);
+        return HelpFound::yes;
+    }
+    screen.open_window(menu_window, entry->window_attribute, entry->frame_attribute, entry->title,
+                       entry->row, entry->column, entry->height, entry->width);
+    view_text(screen, *help.text);
+    screen.remove_window();
+    return HelpFound::yes;
+}
+
+HelpFound show_current_help(FactDatabase& db, Screen& screen) {
+    const auto key = current_help_context(db);
+    if (!key)
+        return HelpFound::no;
+    return show_help(db, screen, *key);
+}

@@ -1,0 +1,14 @@
+#include "shell/menu_definition.h"
+
+const std::vector<MenuTitle>& main_menu_definition() {
+    static const std::vector<MenuTitle> menu{
+        {"Input", {}},
+        {"Program",
+         {"Plan a Program", "Suggest a Goal", "Running Days per Week", "Long Run Day",
+          "Available Days", "Weekly Speed Sessions", "Enter Goal Race"}},
+        {"Diary", {"Add an Entry", "Display your diary", "Graph the results"}},
+        {"Help", {}},
+        {"Quit", {}},
+    };
+    return menu;
+}

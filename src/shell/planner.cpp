@@ -1,0 +1,110 @@
+#include "shell/planner.h"
+
+#include "assessment/goal_suggestion.h"
+#include "help/help_context.h"
+#include "help/show_help.h"
+#include "shell/goal_summary.h"
+#include "shell/menu_definition.h"
+#include "shell/runner_file.h"
+#include "store/fact_file.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int message_row = 12;
+constexpr std::string_view not_available = "Not available yet";
+
+} // namespace
+
+Planner::Planner(Screen& screen, const Clock& clock, RandomSource& random)
+    : m_screen(screen), m_clock(clock), m_random(random) {}
+
+int Planner::run() {
+    start_up();
+    for (;;) {
+        if (const auto status = main_menu())
+            return *status;
+    }
+}
+
+void Planner::start_up() {
+    m_screen.clear_screen();
+    load_fact_file(m_db, "zarnik.scr");
+    m_db.add(make_fact(FactKind::helpfile, {Value(std::string("zarnik.hlp"))}));
+    load_fact_file(m_db, "zarnik.def");
+    suggest_goal_quietly();
+}
+
+// Gives time_easy and every goal setting a value before the first menu shows. Whether the
+// runner's weeks could be worked out does not matter here: the summary says so when shown.
+void Planner::suggest_goal_quietly() {
+    (void)suggest_goal(m_db, m_clock);
+}
+
+std::optional<int> Planner::main_menu() {
+    const HelpContextScope context(m_db, "main_menu");
+    PulldownCallbacks callbacks;
+    callbacks.action = [this](MenuSelection selection) { menu_action(selection); };
+    callbacks.curtain_opened = [this](int title) { menu_action({title, 0}); };
+    callbacks.curtain_closed = [this](int title) {
+        if (title != menu_title::input)
+            m_screen.remove_window(summary_window, RestoreScreen::yes);
+    };
+    callbacks.help = [this] { show_current_help(m_db, m_screen); };
+    pulldown(m_screen, normal_attribute, main_menu_definition(), callbacks);
+    return m_exit_status;
+}
+
+void Planner::menu_action(MenuSelection selection) {
+    using namespace menu_title;
+    switch (selection.title) {
+    case input:
+        if (selection.item == 0)
+            message_box(m_screen, message_row, not_available);
+        return;
+    case program:
+        switch (selection.item) {
+        case 0:
+            open_goal_summary(m_db, m_screen, m_clock);
+            return;
+        case program_item::suggest_goal:
+            suggest_goal_quietly();
+            refresh_goal_summary(m_db, m_screen, m_clock);
+            return;
+        case program_item::plan:
+        case program_item::running_days:
+        case program_item::long_run_day:
+        case program_item::available_days:
+        case program_item::speed_sessions:
+        case program_item::goal_race:
+            message_box(m_screen, message_row, not_available);
+            return;
+        default:
+            return;
+        }
+    case diary:
+        // Displaying and graphing the diary do nothing; the selection only returns to the menu.
+        if (selection.item == diary_item::add_entry)
+            message_box(m_screen, message_row, not_available);
+        return;
+    case help:
+        if (selection.item == 0)
+            show_current_help(m_db, m_screen);
+        return;
+    case quit:
+        if (selection.item == 0)
+            quit_program();
+        return;
+    default:
+        return;
+    }
+}
+
+void Planner::quit_program() {
+    save_runner_file(m_db, m_screen);
+    m_screen.remove_window();
+    m_screen.clear_screen();
+    m_screen.flush();
+    m_exit_status = quit_status;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+
+#include "store/fact_database.h"
+#include "ui/pulldown_menu.h"
+
+class Clock;
+class RandomSource;
+class Screen;
+
+// Exit status after Quit.
+constexpr int quit_status = 0;
+
+// The planner as a whole: the one fact database and the services every part works with. Data
+// files are read from, and the runner's file written to, the current folder.
+class Planner {
+  public:
+    Planner(Screen& screen, const Clock& clock, RandomSource& random);
+
+    // Starts up and runs the main menu until the user quits; returns the exit status. Failures of
+    // the data files throw FatalError.
+    int run();
+
+    // Clears the screen, loads "zarnik.scr", names the help file "zarnik.hlp", loads
+    // "zarnik.def" and makes a first goal suggestion, so that every goal setting has a value.
+    void start_up();
+
+    // One run of the menu bar with the help context main_menu; the exit status once an action
+    // has ended the program.
+    std::optional<int> main_menu();
+
+    // The action table: what each selection of the menu bar does.
+    void menu_action(MenuSelection selection);
+
+    FactDatabase& database() { return m_db; }
+
+  private:
+    void suggest_goal_quietly();
+    void quit_program();
+
+    FactDatabase m_db;
+    Screen& m_screen;
+    const Clock& m_clock;
+    RandomSource& m_random; // for designing programs
+    std::optional<int> m_exit_status;
+};

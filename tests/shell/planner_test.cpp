@@ -1,0 +1,247 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/clock.h"
+#include "designer/random_source.h"
+#include "shell/planner.h"
+#include "shell/runner_file.h"
+#include "store/fact_file.h"
+#include "store/fatal_error.h"
+#include "ui/screen.h"
+#include "ui/screen_text.h"
+#include "ui/scripted_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the planner in a folder of its own holding copies of the data files.
+class PlannerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char folder[] = "/tmp/zarnik-shell-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        m_folder = folder;
+        for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
+            fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, m_folder / name);
+        m_previous = fs::current_path();
+        fs::current_path(m_folder);
+    }
+    void TearDown() override {
+        fs::current_path(m_previous);
+        fs::remove_all(m_folder);
+    }
+
+    FactDatabase& db() { return planner.database(); }
+    std::vector<std::string> runner_files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            if (entry.path().extension() == ".set")
+                names.push_back(entry.path().filename());
+        return names;
+    }
+    int fatal_error_of(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const FatalError& error) {
+            failed_file = error.file();
+            return error.number();
+        }
+        return 0;
+    }
+
+    ScriptedTerminal terminal;
+    Screen screen{terminal};
+    FixedClock clock{{2024, 3, 11}};
+    ScriptedRandomSource random;
+    Planner planner{screen, clock, random};
+    std::string failed_file;
+
+  private:
+    fs::path m_folder;
+    fs::path m_previous;
+};
+
+const std::string bar_titles =
+    "│         Input         Program         Diary         Help         Quit        │";
+
+TEST_F(PlannerTest, StartUpLoadsTheDataFilesAndSuggestsAGoal) {
+    screen.write_field(10, 10, 5, "stale");
+    planner.start_up();
+    EXPECT_EQ(screen_text(screen.grid()), "");
+    EXPECT_FALSE(db().facts(FactKind::screen).empty());
+    EXPECT_FALSE(db().facts(FactKind::helptext).empty());
+    ASSERT_EQ(db().facts(FactKind::helpfile).size(), 1u);
+    EXPECT_EQ(db().facts(FactKind::helpfile).front().args.at(0).as_string(), "zarnik.hlp");
+    // The goal suggestion has given every goal setting a value.
+    EXPECT_TRUE(db().find_real("time_easy"));
+    EXPECT_TRUE(db().find_int("no_weeks"));
+    EXPECT_TRUE(db().find_real("goal_date"));
+    EXPECT_FALSE(db().get_field("race_goal", "GoalDateYear").empty());
+    EXPECT_FALSE(db().get_field("race_goal", "GoalTimeMins").empty());
+    EXPECT_TRUE(db().facts(FactKind::helpcontext).empty());
+}
+
+TEST_F(PlannerTest, StartUpReadsTheFormsBeforeTheDefaults) {
+    fs::remove("zarnik.def");
+    EXPECT_EQ(fatal_error_of([&] { planner.start_up(); }), 7002);
+    EXPECT_EQ(failed_file, "zarnik.def");
+    EXPECT_FALSE(db().facts(FactKind::screen).empty());
+    EXPECT_EQ(db().facts(FactKind::helpfile).size(), 1u);
+
+    Planner second(screen, clock, random);
+    fs::remove("zarnik.scr");
+    EXPECT_EQ(fatal_error_of([&] { second.start_up(); }), 7002);
+    EXPECT_EQ(failed_file, "zarnik.scr");
+    EXPECT_TRUE(second.database().facts(FactKind::helpfile).empty());
+}
+
+TEST_F(PlannerTest, QuitEndsWithStatusZeroAndWithoutANameSavesNothing) {
+    terminal.then([this] {
+        EXPECT_EQ(terminal.row_text(1), bar_titles);
+        EXPECT_EQ(db().facts(FactKind::helpcontext).size(), 1u);
+    });
+    terminal.type("q");
+    EXPECT_EQ(planner.run(), 0);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(screen_text(screen.grid()), "");
+    EXPECT_TRUE(runner_files().empty());
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(PlannerTest, QuitSavesTheRunnersFileWithoutLayoutsOrHelp) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "Anne");
+    db().set_field("input", "LastName", "Mortimer");
+    db().set_int("traindays", 6);
+    terminal.key(KeyKind::left).key(KeyKind::cr);
+    ASSERT_EQ(planner.main_menu(), 0);
+    EXPECT_EQ(runner_files(), (std::vector<std::string>{"AnMortim.set"}));
+
+    FactDatabase saved;
+    load_fact_file(saved, "AnMortim.set");
+    EXPECT_EQ(saved.get_int("traindays"), 6);
+    EXPECT_EQ(saved.get_field("input", "LastName"), "Mortimer");
+    EXPECT_EQ(saved.get_field("race_goal", "GoalDist"), "10");
+    EXPECT_EQ(saved.find_str("scr_name"), "input");
+    for (FactKind kind :
+         {FactKind::helptext, FactKind::helpfile, FactKind::helpcontext, FactKind::field,
+          FactKind::txtfield, FactKind::windowsize, FactKind::program})
+        EXPECT_TRUE(saved.facts(kind).empty()) << kind_index(kind);
+    for (const Fact& fact : saved.facts(FactKind::screen))
+        EXPECT_EQ(fact.args.at(1).as_compound().alternative, kind_index(FactKind::value));
+    EXPECT_FALSE(saved.facts(FactKind::screen).empty());
+}
+
+TEST_F(PlannerTest, ProgramCurtainShowsTheSummaryUntilItCloses) {
+    planner.start_up();
+    terminal.keys({KeyKind::right, KeyKind::down});
+    terminal.then([this] {
+        EXPECT_TRUE(screen.window_exists(2));
+        EXPECT_EQ(terminal.text_at(19, 34, 12), "CURRENT GOAL");
+        EXPECT_EQ(terminal.text_at(20, 0, 16), "│   Running Days");
+        EXPECT_EQ(terminal.text_at(21, 0, 11), "│        3 ");
+        EXPECT_EQ(terminal.text_at(3, 24, 14), "Plan a Program");
+        db().set_int("traindays", 4);
+    });
+    terminal.key(KeyKind::esc);
+    terminal.then([this] {
+        EXPECT_FALSE(screen.window_exists(2));
+        EXPECT_EQ(terminal.row_text(21), "");
+        EXPECT_EQ(terminal.row_text(3), "");
+    });
+    // Opened again, it shows the settings as they are now.
+    terminal.key(KeyKind::down);
+    terminal.then([this] { EXPECT_EQ(terminal.text_at(21, 0, 11), "│        4 "); });
+    terminal.key(KeyKind::right);
+    terminal.then([this] {
+        EXPECT_FALSE(screen.window_exists(2));
+        EXPECT_EQ(terminal.row_text(21), "");
+        EXPECT_EQ(terminal.text_at(3, 40, 12), "Add an Entry");
+    });
+    terminal.type("d"); // Display your diary: nothing happens
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_TRUE(db().facts(FactKind::helpcontext).empty());
+}
+
+TEST_F(PlannerTest, HelpShowsTheMainMenuHelpOverTheBar) {
+    planner.start_up();
+    ScreenGrid bar;
+    terminal.then([&] { bar = terminal.shown(); });
+    const auto expect_main_menu_help = [this] {
+        EXPECT_NE(terminal.row_text(2).find("Using the planner"), std::string::npos);
+        EXPECT_NE(terminal.row_text(3).find("Welcome to your personal running planner."),
+                  std::string::npos);
+    };
+    terminal.key(Key::fkey(1));
+    terminal.then(expect_main_menu_help);
+    terminal.key(Key::fkey(10));
+    terminal.then([&] { EXPECT_EQ(terminal.shown(), bar); }); // as it was before the help
+    // The Help title shows the same help and then returns to the main loop.
+    terminal.type("h");
+    terminal.then(expect_main_menu_help);
+    terminal.key(KeyKind::esc);
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
+    planner.start_up();
+    const MenuSelection coming[] = {{1, 0}, {2, 1}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 1}};
+    for (const MenuSelection& selection : coming) {
+        terminal.then([this] {
+            EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
+            EXPECT_EQ(terminal.text_at(13, 31, 19), "│Not available yet│");
+            EXPECT_EQ(terminal.text_at(15, 31, 19), "└─────────────────┘");
+        });
+        terminal.key(KeyKind::cr);
+        planner.menu_action(selection);
+        EXPECT_EQ(terminal.keys_left(), 0u) << selection.title << "," << selection.item;
+        EXPECT_EQ(screen.open_window_count(), 0);
+    }
+    // Displaying and graphing the diary, and selections without a row, do nothing.
+    for (const MenuSelection& selection : {MenuSelection{3, 2}, {3, 3}, {3, 0}, {6, 0}, {2, 8}})
+        planner.menu_action(selection);
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
+    planner.start_up();
+    db().remove_all(FactKind::rundays);
+    db().set_field("race_goal", "GoalDateYear", "");
+    terminal.keys({KeyKind::right, KeyKind::down, KeyKind::down, KeyKind::cr});
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_TRUE(db().find_run_days());
+    EXPECT_FALSE(db().get_field("race_goal", "GoalDateYear").empty());
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLast) {
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"Jo", "Smith", "JoSmith"},
+        {"Anne", "Mortimer", "AnMortim"},
+        {"A", "", "A"},
+        {"", "", ""},
+        {"../", "../etc", "...._etc"},
+    };
+    for (const Case& c : cases) {
+        FactDatabase db;
+        db.set_field("input", "FirstName", c.first);
+        db.set_field("input", "LastName", c.last);
+        EXPECT_EQ(runner_base_name(db), c.base);
+    }
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "store/fatal_error.h"
+#include "ui/key.h"
+#include "ui/screen.h"
+#include "ui/terminal/ncurses_terminal.h"
+
+namespace {
+
+// A framed window that names each key pressed, until Esc or F10: the terminal backend on its own,
+// for trying out a terminal and for the backend's end-to-end tests.
+void run_demonstration(Screen& screen) {
+    constexpr int width = 46;
+    screen.clear_screen();
+    screen.open_window(1, 0x1F, 0x1E, " zarnik ", 8, 15, 9, width + 4);
+    screen.write_field(0, 1, width, "The text screen of the planner is ready.");
+    screen.write_field(2, 1, width, "Press keys to see their values.");
+    screen.write_field(3, 1, width, "Esc or F10 ends.");
+    screen.set_cursor(5, 1);
+    for (;;) {
+        const Key key = screen.read_key();
+        if (is_exit_key(key))
+            break;
+        screen.write_field(5, 1, width, "Key: " + to_string(key));
+        screen.set_cursor(5, 1);
+    }
+    screen.remove_window();
+    screen.clear_screen();
+    screen.flush();
+}
+
+} // namespace
+
+int main() {
+    try {
+        // The terminal lives inside the try block, so that it is back to normal before any
+        // report is printed.
+        NcursesTerminal terminal;
+        Screen screen(terminal);
+        run_demonstration(screen);
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "%s\n", error.report().c_str());
+        return error.number();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarnik: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
