@@ -17,6 +17,11 @@
 // typed settings and form values built on them. Lookups take the first matching fact.
 class FactDatabase {
   public:
+    FactDatabase() = default;
+    // Facts hold symbols of this database's own table, so a copy would point into the original.
+    FactDatabase(const FactDatabase&) = delete;
+    FactDatabase& operator=(const FactDatabase&) = delete;
+
     SymbolTable& symbols() { return m_symbols; }
     const SymbolTable& symbols() const { return m_symbols; }
     Symbol symbol(std::string_view name) { return m_symbols.intern(name); }
