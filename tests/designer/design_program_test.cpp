@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "assessment/runner_assessment.h"
+#include "calc/clock.h"
 #include "designer_setup.h"
 
 namespace {
@@ -158,6 +160,77 @@ TEST_F(DesignProgramFixture, RaceBeforeTheFirstWeekGivesEmptyWeeks) {
     ASSERT_EQ(plan->size(), 4u);
     for (const WeekRecord& week : *plan)
         EXPECT_EQ(week.days, WeekRecord{}.days);
+}
+
+// The assessment hands the designer its first week type and the type of the day before the first
+// week, and leaves the settings the design starts from. A 40:00 10 km makes a competitor (the
+// day before is a long run), a 33:00 one a champion (an easy day before, unless the long run is
+// on Thursday or Sunday): with the long run on Monday only the champion runs it in week one.
+TEST(AssessedDesignTest, AssessmentStartsTheDesign) {
+    struct Case {
+        const char* ten_km_minutes;
+        int long_run_day;
+        const char* session_kind;
+        std::vector<std::string> types;
+        std::vector<std::string> dists;
+    };
+    const Case cases[] = {
+        {"40",
+         7,
+         "long",
+         {"", "form", "easy", "threshold", "easy", "", "long"},
+         {"", "6", "5", "7", "8", "", "16"}},
+        {"40",
+         1,
+         "long",
+         {"easy", "", "form", "easy", "threshold", "easy", ""},
+         {"5", "", "6", "8", "7", "5", ""}},
+        {"33",
+         1,
+         "easy",
+         {"long", "", "form", "", "threshold", "easy", "easy"},
+         {"16", "", "6", "", "8", "6", "9"}},
+    };
+    for (const Case& c : cases) {
+        FactDatabase db;
+        FixedClock clock(Date{1990, 1, 8});
+        db.set_field("input", "Sex", "m");
+        db.set_field("input", "WeekDist", "40");
+        db.set_field("input", "LongRun", "16");
+        db.set_field("input", "Time10min", c.ten_km_minutes);
+        db.set_field("input", "Time10sec", "0");
+        db.set_field("input", "Date10year", "1989");
+        db.set_field("input", "Date10month", "12");
+        db.set_field("race_goal", "GoalDist", "42");
+        db.set_field("race_goal", "GoalTimeMins", "190");
+        db.set_field("race_goal", "GoalTimeSecs", "0");
+        db.set_int("traindays", 5);
+        db.set_run_days({1, 2, 3, 4, 5, 6, 7});
+        db.set_int("longrunday", c.long_run_day);
+        db.set_int("speed_days", 2);
+        db.set_int("no_weeks", 20);
+        db.set_real("goal_date", race_sunday(20));
+
+        auto start = assess_runner(db, clock);
+        ASSERT_TRUE(start) << c.ten_km_minutes;
+        EXPECT_EQ(start->first_session_kind, c.session_kind);
+        auto first_type = week_type_from_text(start->first_week_type);
+        ASSERT_EQ(first_type, WeekType::hard);
+
+        ScriptedRandomSource random;
+        SilentProgress progress;
+        DesignContext ctx{db, random, progress};
+        auto plan = design_program(ctx, first_monday(), 20, *first_type, start->first_session_kind);
+        ASSERT_TRUE(plan) << c.ten_km_minutes;
+        ASSERT_EQ(plan->size(), 20u);
+        const WeekRecord& first = plan->front();
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(first.days[k].type, c.types[k]) << c.ten_km_minutes << " day " << k + 1;
+            EXPECT_EQ(first.days[k].dist, c.dists[k]) << c.ten_km_minutes << " day " << k + 1;
+        }
+        EXPECT_EQ(plan->back().days[6].type, "race");
+        EXPECT_EQ(find_program(db), plan);
+    }
 }
 
 } // namespace
