@@ -39,7 +39,7 @@ int grown_long_run(const FactDatabase& db, int week, int lc, int lt, int old_dis
     if (k <= 0)
         k = std::max(week, 1);
     double ratio = static_cast<double>(lt) / lc;
-    double factor = power(ratio, 1.0 / k);
+    double factor = power_base(k, ratio); // exp(ln(ratio) / k)
     int ordinary = round_to_int(grow(lc));
     int on_target = round_to_int(lc * factor);
     int step = new_dist - old_dist;
