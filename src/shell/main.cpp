@@ -1,9 +1,7 @@
 #include <cstdio>
 #include <exception>
-#include <random>
 
 #include "calc/clock.h"
-#include "designer/random_source.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
 #include "ui/screen.h"
@@ -16,8 +14,7 @@ int main() {
         NcursesTerminal terminal;
         Screen screen(terminal);
         SystemClock clock;
-        SeededRandomSource random(std::random_device{}());
-        Planner planner(screen, clock, random);
+        Planner planner(screen, clock);
         return planner.run();
     } catch (const FatalError& error) {
         std::fprintf(stderr, "%s\n", error.report().c_str());

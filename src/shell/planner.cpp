@@ -17,8 +17,7 @@ constexpr std::string_view not_available = "Not available yet";
 
 } // namespace
 
-Planner::Planner(Screen& screen, const Clock& clock, RandomSource& random)
-    : m_screen(screen), m_clock(clock), m_random(random) {}
+Planner::Planner(Screen& screen, const Clock& clock) : m_screen(screen), m_clock(clock) {}
 
 int Planner::run() {
     start_up();

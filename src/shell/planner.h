@@ -6,7 +6,6 @@
 #include "ui/pulldown_menu.h"
 
 class Clock;
-class RandomSource;
 class Screen;
 
 // Exit status after Quit.
@@ -16,7 +15,7 @@ constexpr int quit_status = 0;
 // files are read from, and the runner's file written to, the current folder.
 class Planner {
   public:
-    Planner(Screen& screen, const Clock& clock, RandomSource& random);
+    Planner(Screen& screen, const Clock& clock);
 
     // Starts up and runs the main menu until the user quits; returns the exit status. Failures of
     // the data files throw FatalError.
@@ -42,6 +41,5 @@ class Planner {
     FactDatabase m_db;
     Screen& m_screen;
     const Clock& m_clock;
-    RandomSource& m_random; // for designing programs
     std::optional<int> m_exit_status;
 };

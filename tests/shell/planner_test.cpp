@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "calc/clock.h"
-#include "designer/random_source.h"
 #include "shell/planner.h"
 #include "shell/runner_file.h"
 #include "store/fact_file.h"
@@ -59,8 +58,7 @@ class PlannerTest : public ::testing::Test {
     ScriptedTerminal terminal;
     Screen screen{terminal};
     FixedClock clock{{2024, 3, 11}};
-    ScriptedRandomSource random;
-    Planner planner{screen, clock, random};
+    Planner planner{screen, clock};
     std::string failed_file;
 
   private:
@@ -95,7 +93,7 @@ TEST_F(PlannerTest, StartUpReadsTheFormsBeforeTheDefaults) {
     EXPECT_FALSE(db().facts(FactKind::screen).empty());
     EXPECT_EQ(db().facts(FactKind::helpfile).size(), 1u);
 
-    Planner second(screen, clock, random);
+    Planner second(screen, clock);
     fs::remove("zarnik.scr");
     EXPECT_EQ(fatal_error_of([&] { second.start_up(); }), 7002);
     EXPECT_EQ(failed_file, "zarnik.scr");
