@@ -17,6 +17,11 @@ constexpr std::array<const char*, 12> month_names = {
 constexpr std::array<const char*, 7> weekday_names = {"Fri", "Sat", "Sun", "Mon",
                                                       "Tue", "Wed", "Thu"};
 
+// Leap days in the years before y: every fourth year, truncating towards zero.
+int leap_days_before(int y) {
+    return (y - 1) / 4;
+}
+
 const std::array<int, 11>& month_ends(int year) {
     return year % 4 == 0 ? month_end_leap : month_end_common;
 }
@@ -35,7 +40,8 @@ std::optional<double> day_number(double year, double month, double day) {
     if (m < 1 || m > 12)
         return std::nullopt;
     int leap = (y % 4 == 0 && m > 2) ? 1 : 0;
-    return 365.0 * year + (y - 1) / 4 + 28.0 * (month - 1) + day + month_offset[m - 1] + leap;
+    return 365.0 * year + leap_days_before(y) + 28.0 * (month - 1) + day + month_offset[m - 1] +
+           leap;
 }
 
 std::optional<double> result_day_number(double year, double month, double day) {
@@ -60,7 +66,7 @@ int year_of_day(double n) {
 
 int day_of_year(double n) {
     int y = year_of_day(n);
-    return round_to_int(n - (365.0 * y + (y - 1) / 4));
+    return round_to_int(n - (365.0 * y + leap_days_before(y)));
 }
 
 std::optional<int> month_of_day(int year, int day_of_year) {

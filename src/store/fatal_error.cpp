@@ -1,7 +1,7 @@
 #include "store/fatal_error.h"
 
-FatalError::FatalError(int number, std::string what, std::string file, int line, int column)
-    : std::runtime_error(std::move(what)), m_number(number), m_file(std::move(file)), m_line(line),
+FatalError::FatalError(int number, const std::string& what, std::string file, int line, int column)
+    : std::runtime_error(what), m_number(number), m_file(std::move(file)), m_line(line),
       m_column(column) {}
 
 std::string FatalError::report() const {

@@ -7,7 +7,8 @@
 // program: the entry restores the terminal, prints report() and exits with the error number.
 class FatalError : public std::runtime_error {
   public:
-    FatalError(int number, std::string what, std::string file = {}, int line = 0, int column = 0);
+    FatalError(int number, const std::string& what, std::string file = {}, int line = 0,
+               int column = 0);
 
     int number() const { return m_number; }
     const std::string& file() const { return m_file; }

@@ -42,5 +42,5 @@ class ScreenGrid {
 
   private:
     static constexpr int index(int row, int column) { return row * columns + column; }
-    std::array<Cell, rows * columns> m_cells{};
+    std::array<Cell, static_cast<std::size_t>(rows* columns)> m_cells{};
 };

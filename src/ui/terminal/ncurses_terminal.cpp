@@ -247,7 +247,7 @@ void NcursesTerminal::Impl::set_up_glyphs() {
             glyph.wide = wide;
             glyph.use_wide = true;
         } else {
-            glyph.narrow = c == 0 ? ' ' : '?';
+            glyph.narrow = static_cast<chtype>(static_cast<unsigned char>(c == 0 ? ' ' : '?'));
         }
     }
 }
