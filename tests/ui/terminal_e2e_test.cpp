@@ -1,96 +1,32 @@
-// Runs the real planner in a tmux server of its own and looks at the screen tmux keeps.
+// Runs the terminal backend's demonstration in a tmux server of its own and looks at the screen
+// tmux keeps.
 
-#include <array>
-#include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/tmux_session.h"
+
 namespace {
 
-using namespace std::chrono_literals;
-
-std::string run_command(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), n);
-    ::pclose(pipe);
-    return output;
-}
-
-bool have_tmux() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-// One tmux server on a private socket with one session "e2e" whose pane runs a script: the
-// planner, then its exit status and the terminal modes.
-class TmuxSession {
+// The demonstration in the environment given, then its exit status and the terminal modes.
+class DemoSession : public TmuxSession {
   public:
-    TmuxSession(const std::string& environment, int columns, int rows) {
-        static int serial = 0;
-        m_socket = "zarnik-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-        char folder[] = "/tmp/zarnik-e2e-XXXXXX";
-        m_folder = ::mkdtemp(folder);
-        std::ofstream script(m_folder + "/run.sh");
-        script << "ulimit -c 0\n"
-               << "cd '" << m_folder << "'\n"
-               << "env " << environment << " '" << ZARNIK_BINARY << "'\n"
-               << "echo \"exit status $?\"\n"
-               << "stty -a\n"
-               << "exec sleep 600\n";
-        script.close();
-        tmux("new-session -d -s e2e -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-             " 'sh " + m_folder + "/run.sh'");
-    }
-    ~TmuxSession() {
-        tmux("kill-server");
-        std::remove((m_folder + "/run.sh").c_str());
-        ::rmdir(m_folder.c_str());
-    }
-    TmuxSession(const TmuxSession&) = delete;
-    TmuxSession& operator=(const TmuxSession&) = delete;
-
-    std::string tmux(const std::string& arguments) const {
-        return run_command("tmux -u -L " + m_socket + " -f /dev/null " + arguments);
-    }
-    std::vector<std::string> screen() const {
-        std::vector<std::string> rows;
-        std::istringstream text(tmux("capture-pane -p -J -t e2e"));
-        for (std::string row; std::getline(text, row);)
-            rows.push_back(row.erase(row.find_last_not_of(' ') + 1));
-        return rows;
-    }
-    std::string screen_text() const { return tmux("capture-pane -p -J -t e2e"); }
-    void keys(const std::string& keys) const { tmux("send-keys -t e2e " + keys); }
-
-    // Waits until the screen shows the text; false after a few seconds.
-    bool wait_for(const std::string& text) const {
-        for (auto waited = 0ms; waited < 10s; waited += 20ms) {
-            if (screen_text().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+    DemoSession(const std::string& environment, int columns, int rows) : TmuxSession("zarnik-e2e") {
+        start("env " + environment + " '" + ZARNIK_BINARY + "'\n" +
+                  "echo \"exit status $?\"\n"
+                  "stty -a\n",
+              columns, rows);
     }
 
-    // The planner: the only child of the pane's shell.
-    pid_t planner_pid() const {
+    // The demonstration: the only child of the pane's shell.
+    pid_t demo_pid() const {
         const std::string shell = tmux("display -p -t e2e '#{pane_pid}'");
         std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
                                std::to_string(std::stoi(shell)) + "/children");
@@ -98,10 +34,6 @@ class TmuxSession {
         children >> pid;
         return pid;
     }
-
-  private:
-    std::string m_socket;
-    std::string m_folder;
 };
 
 // The modes a shell needs back: line editing, echo, signals, CR to NL, output processing.
@@ -131,9 +63,9 @@ class Demonstration : public ::testing::TestWithParam<Variant> {
 };
 
 TEST_P(Demonstration, ShowsAFramedWindowReadsKeysAndRestoresTheTerminal) {
-    TmuxSession session(GetParam().environment, 80, 25);
+    DemoSession session(GetParam().environment, 80, 25);
     ASSERT_TRUE(session.wait_for("Esc or F10 ends.")) << session.screen_text();
-    const std::vector<std::string> rows = session.screen();
+    const std::vector<std::string> rows = session.rows();
     ASSERT_GE(rows.size(), 17u);
     // Without UTF-8 the frame comes from the terminal's line-drawing set, which tmux keeps as
     // the letters that select its characters.
@@ -190,9 +122,9 @@ class Signals : public ::testing::TestWithParam<int> {
 
 TEST_P(Signals, RestoreTheTerminalAndStillEndTheProgram) {
     const int signal_number = GetParam();
-    TmuxSession session("TERM=tmux-256color LC_ALL=C.UTF-8", 80, 25);
+    DemoSession session("TERM=tmux-256color LC_ALL=C.UTF-8", 80, 25);
     ASSERT_TRUE(session.wait_for("Esc or F10 ends.")) << session.screen_text();
-    const pid_t pid = session.planner_pid();
+    const pid_t pid = session.demo_pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, signal_number), 0);
     ASSERT_TRUE(session.wait_for("exit status ")) << session.screen_text();
@@ -217,14 +149,14 @@ INSTANTIATE_TEST_SUITE_P(FatalSignals, Signals, ::testing::Values(SIGTERM, SIGHU
 TEST(SmallTerminal, ShowsANoticeUntilEnlarged) {
     if (!have_tmux())
         GTEST_SKIP() << "tmux is not installed";
-    TmuxSession session("TERM=tmux-256color LC_ALL=C.UTF-8", 60, 20);
+    DemoSession session("TERM=tmux-256color LC_ALL=C.UTF-8", 60, 20);
     ASSERT_TRUE(session.wait_for("The planner needs a terminal of at least 80 x 25."))
         << session.screen_text();
     EXPECT_TRUE(session.wait_for("This one is 60 x 20."));
     session.keys("F10"); // dropped: typed while nothing could be seen
     session.tmux("resize-window -t e2e -x 100 -y 30");
     ASSERT_TRUE(session.wait_for("Esc or F10 ends.")) << session.screen_text();
-    const std::vector<std::string> rows = session.screen();
+    const std::vector<std::string> rows = session.rows();
     ASSERT_GE(rows.size(), 10u);
     EXPECT_EQ(rows[9].substr(0, 15), std::string(15, ' '));
     EXPECT_EQ(rows[9].substr(15, 3), "│");
