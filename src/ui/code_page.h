@@ -23,6 +23,7 @@ std::string utf8_of_pc_text(std::string_view pc_text);
 // set become '?', as do malformed bytes.
 std::string pc_text_of_utf8(std::string_view utf8);
 
+// What a malformed UTF-8 sequence decodes to.
 constexpr char32_t replacement_character = 0xFFFD;
 
 // The length of the UTF-8 sequence a byte starts: 1 to 4, or 0 when it cannot start one.
@@ -33,3 +34,24 @@ char32_t next_code_point(std::string_view text, std::size_t& i);
 
 // Appends the UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t code_point);
+
+// Case folding of the letters "a" to "z" alone; the PC's accented letters stay as they are.
+constexpr char ascii_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The single-line box-drawing characters that frames and curtains are made of.
+namespace pc_box {
+constexpr std::uint8_t horizontal = 196;   // ─
+constexpr std::uint8_t vertical = 179;     // │
+constexpr std::uint8_t top_left = 218;     // ┌
+constexpr std::uint8_t top_right = 191;    // ┐
+constexpr std::uint8_t bottom_left = 192;  // └
+constexpr std::uint8_t bottom_right = 217; // ┘
+constexpr std::uint8_t tee_down = 194;     // ┬
+constexpr std::uint8_t tee_right = 195;    // ├
+constexpr std::uint8_t tee_left = 180;     // ┤
+} // namespace pc_box

@@ -3,19 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "ui/code_page.h"
 #include "ui/screen.h"
-
-namespace {
-
-char to_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char to_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
 
 Size popup_window_size(const std::vector<std::string>& items, std::string_view title,
                        MenuFrame frame) {
@@ -38,14 +27,14 @@ Position place_window(Position wanted, Size window, Size screen) {
 }
 
 std::optional<std::size_t> find_menu_text(const std::vector<std::string>& texts, char typed) {
-    const char upper = to_upper(typed);
+    const char upper = ascii_upper(typed);
     const auto by_hot_letter = std::find_if(texts.begin(), texts.end(), [&](const auto& text) {
         const auto hot = hot_letter_index(text);
         return hot && text[*hot] == upper;
     });
     if (by_hot_letter != texts.end())
         return static_cast<std::size_t>(by_hot_letter - texts.begin());
-    const char lower = to_lower(typed);
+    const char lower = ascii_lower(typed);
     const auto by_first = std::find_if(texts.begin(), texts.end(), [&](const auto& text) {
         return !text.empty() && text.front() == lower;
     });

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
+#include "ui/code_page.h"
 
-// Box-drawing characters of the PC character set for the curtain's border.
-constexpr std::uint8_t box_horizontal = 196;
-constexpr std::uint8_t box_vertical = 179;
-constexpr std::uint8_t box_bottom_left = 192;
-constexpr std::uint8_t box_bottom_right = 217;
-constexpr std::uint8_t box_tee_down = 194;  // joins the bar's bottom line to a side of the curtain
-constexpr std::uint8_t box_tee_right = 195; // the same at the bar's left corner
-constexpr std::uint8_t box_tee_left = 180;  // the same at the bar's right corner
+namespace {
 
 constexpr int bar_height = 3;
 // The curtain's top row lies on the bar's bottom frame line, so that it hangs from it.
@@ -34,13 +27,18 @@ class Pulldown {
         open_bar();
         for (bool chosen = false; !chosen;) {
             const Key key = m_screen.read_key();
-            chosen = m_state.curtain == CurtainState::down ? on_open_curtain(key)
-                                                           : on_closed_curtain(key);
+            if (key == Key::fkey(1))
+                help();
+            else
+                chosen = m_state.curtain == CurtainState::down ? on_open_curtain(key)
+                                                               : on_closed_curtain(key);
         }
         m_screen.remove_window(menu_window, RestoreScreen::yes);
     }
 
   private:
+    enum class Look { plain, reverse };
+
     int title_count() const { return static_cast<int>(m_menu.size()); }
     const MenuTitle& title(int number) const {
         return m_menu[static_cast<std::size_t>(number - 1)];
@@ -59,8 +57,6 @@ class Pulldown {
         paint_title(m_state.title, Look::reverse);
     }
 
-    enum class Look { plain, reverse };
-
     // On the bar, which must be the current window.
     void paint_title(int number, Look look) {
         const int column = title_column(number);
@@ -77,9 +73,7 @@ class Pulldown {
 
     // Moves the highlight on the bar by one title, wrapping at both ends.
     void step_title(int direction) {
-        paint_title(m_state.title, Look::plain);
-        m_state.title = (m_state.title - 1 + direction + title_count()) % title_count() + 1;
-        paint_title(m_state.title, Look::reverse);
+        highlight_title((m_state.title - 1 + direction + title_count()) % title_count() + 1);
     }
 
     void highlight_title(int number) {
@@ -121,19 +115,21 @@ class Pulldown {
             m_screen.write_char(row, column, static_cast<char>(c));
         };
         for (int column = 1; column < last_column; ++column) {
-            put(0, column, box_horizontal);
-            put(last_row, column, box_horizontal);
+            put(0, column, pc_box::horizontal);
+            put(last_row, column, pc_box::horizontal);
         }
+        // The top row lies on the bar's bottom line: tees join the curtain's sides to it, or to the
+        // bar's own sides where the curtain reaches the edge of the screen.
         const int screen_columns = m_screen.screen_size().columns;
-        put(0, 0, r.column == 0 ? box_tee_right : box_tee_down);
-        put(0, last_column, r.right() == screen_columns ? box_tee_left : box_tee_down);
+        put(0, 0, r.column == 0 ? pc_box::tee_right : pc_box::tee_down);
+        put(0, last_column, r.right() == screen_columns ? pc_box::tee_left : pc_box::tee_down);
         for (int row = 1; row < last_row; ++row) {
-            put(row, 0, box_vertical);
-            put(row, last_column, box_vertical);
+            put(row, 0, pc_box::vertical);
+            put(row, last_column, pc_box::vertical);
             paint_item(row, Look::plain);
         }
-        put(last_row, 0, box_bottom_left);
-        put(last_row, last_column, box_bottom_right);
+        put(last_row, 0, pc_box::bottom_left);
+        put(last_row, last_column, pc_box::bottom_right);
     }
 
     // On the curtain, which must be the current window.
@@ -147,6 +143,12 @@ class Pulldown {
             write_menu_text(m_screen, item, 1, width, items[static_cast<std::size_t>(item - 1)],
                             m_attribute);
         }
+    }
+
+    void highlight_item(int item) {
+        paint_item(m_state.item, Look::plain);
+        m_state.item = item;
+        paint_item(m_state.item, Look::reverse);
     }
 
     void close_curtain() {
@@ -213,10 +215,6 @@ class Pulldown {
             return enter_title();
         case KeyKind::char_:
             return type_title(key.char_value());
-        case KeyKind::fkey:
-            if (key == Key::fkey(1))
-                help();
-            return false;
         default:
             return false;
         }
@@ -237,11 +235,8 @@ class Pulldown {
         case KeyKind::down:
             if (curtain_showing()) {
                 const int count = static_cast<int>(title(m_state.title).items.size());
-                const int next = key == KeyKind::up ? std::max(1, m_state.item - 1)
-                                                    : std::min(count, m_state.item + 1);
-                paint_item(m_state.item, Look::plain);
-                m_state.item = next;
-                paint_item(m_state.item, Look::reverse);
+                highlight_item(key == KeyKind::up ? std::max(1, m_state.item - 1)
+                                                  : std::min(count, m_state.item + 1));
             }
             return false;
         case KeyKind::right:
@@ -260,15 +255,9 @@ class Pulldown {
             if (!curtain_showing())
                 return type_title(key.char_value());
             if (const auto index = find_menu_text(title(m_state.title).items, key.char_value())) {
-                paint_item(m_state.item, Look::plain);
-                m_state.item = static_cast<int>(*index) + 1;
-                paint_item(m_state.item, Look::reverse);
+                highlight_item(static_cast<int>(*index) + 1);
                 return enter_item(m_state.item);
             }
-            return false;
-        case KeyKind::fkey:
-            if (key == Key::fkey(1))
-                help();
             return false;
         default:
             return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/code_page.h"
+
 namespace {
 
 constexpr std::string_view status_text =
@@ -37,8 +39,8 @@ std::vector<std::string> split_lines(std::string_view text) {
     return lines;
 }
 
-char fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+bool same_letter(char a, char b) {
+    return ascii_lower(a) == ascii_lower(b);
 }
 
 struct Match {
@@ -178,15 +180,6 @@ class Viewer {
         return result;
     }
 
-    bool matches_at(const std::string& line, std::size_t column) const {
-        if (column + m_search.size() > line.size())
-            return false;
-        for (std::size_t i = 0; i < m_search.size(); ++i)
-            if (fold(line[column + i]) != fold(m_search[i]))
-                return false;
-        return true;
-    }
-
     // The next occurrence after the last one found (or from the top of the view), wrapping
     // round to the beginning once.
     void search_next() {
@@ -195,18 +188,18 @@ class Viewer {
             return;
         }
         const int start_line = m_match ? m_match->line : m_top;
-        std::size_t start_column = m_match ? static_cast<std::size_t>(m_match->column) + 1 : 0;
+        std::size_t from = m_match ? static_cast<std::size_t>(m_match->column) + 1 : 0;
         for (int step = 0; step <= line_count(); ++step) {
             const int line = (start_line + step) % line_count();
             const std::string& text = m_lines[static_cast<std::size_t>(line)];
-            for (std::size_t column = step == 0 ? start_column : 0; column < text.size();
-                 ++column) {
-                if (matches_at(text, column)) {
-                    show_match({line, static_cast<int>(column)});
-                    return;
-                }
+            const auto found =
+                std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                            m_search.begin(), m_search.end(), same_letter);
+            if (found != text.end()) {
+                show_match({line, static_cast<int>(found - text.begin())});
+                return;
             }
-            start_column = 0;
+            from = 0;
         }
         m_screen.beep();
     }
