@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // Rows and columns count from 0 at the top left.
 struct Position {
     int row = 0;
@@ -22,18 +24,15 @@ struct Rect {
     constexpr bool empty() const { return height <= 0 || width <= 0; }
     constexpr int bottom() const { return row + height; }  // one past the last row
     constexpr int right() const { return column + width; } // one past the last column
-    constexpr bool contains(Position p) const {
-        return p.row >= row && p.row < bottom() && p.column >= column && p.column < right();
-    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 // The part of a that lies within b (empty when they do not meet).
 constexpr Rect intersection(const Rect& a, const Rect& b) {
-    const int top = a.row > b.row ? a.row : b.row;
-    const int left = a.column > b.column ? a.column : b.column;
-    const int bottom = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
-    const int right = a.right() < b.right() ? a.right() : b.right();
+    const int top = std::max(a.row, b.row);
+    const int left = std::max(a.column, b.column);
+    const int bottom = std::min(a.bottom(), b.bottom());
+    const int right = std::min(a.right(), b.right());
     if (bottom <= top || right <= left)
         return {top, left, 0, 0};
     return {top, left, bottom - top, right - left};

@@ -12,10 +12,6 @@ constexpr Cell blank(Attribute attribute) {
     return Cell{' ', attribute};
 }
 
-constexpr std::size_t cell_index(int index) {
-    return static_cast<std::size_t>(index);
-}
-
 } // namespace
 
 Screen::Screen(Terminal& terminal) : m_terminal(terminal), m_windows(m_grid) {}
@@ -34,34 +30,14 @@ void Screen::open_window(int number, Attribute screen_attribute, Attribute frame
 }
 
 void Screen::remove_window() {
-    if (m_current == 0)
-        return;
-    const Window* below = m_windows.below(m_current);
-    const std::uint64_t below_id = below ? below->id : 0;
-    const std::uint64_t removed = m_current;
-    m_windows.remove(removed, true);
-    make_current_after_removing(removed, below_id);
+    if (m_current != 0)
+        remove(m_current, RestoreScreen::yes);
 }
 
 void Screen::remove_window(int number, RestoreScreen restore) {
     check_number(number);
-    const Window* window = m_windows.find_number(number);
-    if (!window)
-        return;
-    const std::uint64_t removed = window->id;
-    const Window* below = m_windows.below(removed);
-    const std::uint64_t below_id = below ? below->id : 0;
-    m_windows.remove(removed, restore == RestoreScreen::yes);
-    make_current_after_removing(removed, below_id);
-}
-
-void Screen::make_current_after_removing(std::uint64_t removed_id, std::uint64_t below_id) {
-    if (m_current != removed_id)
-        return;
-    if (below_id != 0)
-        m_current = below_id;
-    else
-        m_current = m_windows.windows().empty() ? 0 : m_windows.windows().back().id;
+    if (const Window* window = m_windows.find_number(number))
+        remove(window->id, restore);
 }
 
 void Screen::select_window(int number) {
@@ -227,7 +203,9 @@ void Screen::scroll(int rows, int columns) {
             const bool inside_before =
                 from_row >= 0 && from_row < r.height && from_column >= 0 && from_column < r.width;
             m_grid.at(r.row + row, r.column + column) =
-                inside_before ? before.cells[cell_index(from_row * r.width + from_column)] : empty;
+                inside_before
+                    ? before.cells[static_cast<std::size_t>(from_row * r.width + from_column)]
+                    : empty;
         }
     }
 }
@@ -288,6 +266,18 @@ Position Screen::field_origin(int row, int column, int length) const {
                                                                : std::string("the screen")));
     }
     return {r.row + row, r.column + column};
+}
+
+void Screen::remove(std::uint64_t id, RestoreScreen restore) {
+    const Window* below = m_windows.below(id);
+    const std::uint64_t below_id = below ? below->id : 0;
+    m_windows.remove(id, restore);
+    if (m_current != id)
+        return;
+    if (below_id != 0)
+        m_current = below_id;
+    else
+        m_current = m_windows.windows().empty() ? 0 : m_windows.windows().back().id;
 }
 
 void Screen::check_number(int number) const {

@@ -21,9 +21,6 @@ constexpr int lowest_window_number = 1;
 constexpr int highest_window_number = 127;
 constexpr int max_open_windows = 48;
 
-// Whether removing a window by number puts back the screen beneath it.
-enum class RestoreScreen { no, yes };
-
 // The text screen of the planner: the 80 x 25 grid of cells, the numbered windows on it, the
 // keyboard and the beep. Everything the user interface draws goes through here; the terminal
 // only ever sees the finished grid.
@@ -135,7 +132,8 @@ class Screen {
     // Fatal 1202 unless the field lies within the inside; returns its first screen position.
     Position field_origin(int row, int column, int length) const;
     void check_number(int number) const;
-    void make_current_after_removing(std::uint64_t removed_id, std::uint64_t below_id);
+    // Takes the window away; when it was current, the one beneath it becomes current.
+    void remove(std::uint64_t id, RestoreScreen restore);
     Position screen_cursor() const;
 
     Terminal& m_terminal;

@@ -3,17 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-namespace {
-
-// Single-line frame characters of the PC character set.
-constexpr std::uint8_t frame_horizontal = 196;
-constexpr std::uint8_t frame_vertical = 179;
-constexpr std::uint8_t frame_top_left = 218;
-constexpr std::uint8_t frame_top_right = 191;
-constexpr std::uint8_t frame_bottom_left = 192;
-constexpr std::uint8_t frame_bottom_right = 217;
-
-} // namespace
+#include "ui/code_page.h"
 
 Rect Window::inside() const {
     if (!framed())
@@ -37,9 +27,9 @@ Window& WindowStack::open(int number, Attribute screen_attribute, Attribute fram
     return m_windows.back();
 }
 
-void WindowStack::remove(std::uint64_t id, bool restore) {
+void WindowStack::remove(std::uint64_t id, RestoreScreen restore) {
     const std::size_t p = position(id);
-    if (!restore) {
+    if (restore == RestoreScreen::no) {
         m_windows.erase(m_windows.begin() + static_cast<std::ptrdiff_t>(p));
         return;
     }
@@ -102,17 +92,17 @@ void WindowStack::paint_empty(const Window& window) {
         return;
     const Attribute a = window.frame_attribute;
     for (int column = r.column + 1; column < r.right() - 1; ++column) {
-        m_grid.at(r.row, column) = Cell{frame_horizontal, a};
-        m_grid.at(r.bottom() - 1, column) = Cell{frame_horizontal, a};
+        m_grid.at(r.row, column) = Cell{pc_box::horizontal, a};
+        m_grid.at(r.bottom() - 1, column) = Cell{pc_box::horizontal, a};
     }
     for (int row = r.row + 1; row < r.bottom() - 1; ++row) {
-        m_grid.at(row, r.column) = Cell{frame_vertical, a};
-        m_grid.at(row, r.right() - 1) = Cell{frame_vertical, a};
+        m_grid.at(row, r.column) = Cell{pc_box::vertical, a};
+        m_grid.at(row, r.right() - 1) = Cell{pc_box::vertical, a};
     }
-    m_grid.at(r.row, r.column) = Cell{frame_top_left, a};
-    m_grid.at(r.row, r.right() - 1) = Cell{frame_top_right, a};
-    m_grid.at(r.bottom() - 1, r.column) = Cell{frame_bottom_left, a};
-    m_grid.at(r.bottom() - 1, r.right() - 1) = Cell{frame_bottom_right, a};
+    m_grid.at(r.row, r.column) = Cell{pc_box::top_left, a};
+    m_grid.at(r.row, r.right() - 1) = Cell{pc_box::top_right, a};
+    m_grid.at(r.bottom() - 1, r.column) = Cell{pc_box::bottom_left, a};
+    m_grid.at(r.bottom() - 1, r.right() - 1) = Cell{pc_box::bottom_right, a};
 
     const int room = r.width - 2;
     const int length = std::min(room, static_cast<int>(window.title.size()));

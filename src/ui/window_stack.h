@@ -8,6 +8,9 @@
 #include "ui/geometry.h"
 #include "ui/screen_grid.h"
 
+// Whether taking a window away puts back the screen beneath it.
+enum class RestoreScreen { no, yes };
+
 // One open window. Windows are told apart by `id`; several windows may share a number (the
 // menu bar, its curtain and a help window can all be window 81 at once).
 struct Window {
@@ -40,9 +43,9 @@ class WindowStack {
     // and draws the frame. The new window goes on top.
     Window& open(int number, Attribute screen_attribute, Attribute frame_attribute,
                  std::string title, Rect outer);
-    // Takes the window away; with `restore` the cells it covered show what lay beneath it
-    // again, without it they keep showing its contents.
-    void remove(std::uint64_t id, bool restore);
+    // Takes the window away; with RestoreScreen::yes the cells it covered show what lay beneath
+    // it again, with RestoreScreen::no they keep showing its contents.
+    void remove(std::uint64_t id, RestoreScreen restore);
     // Moves the window to the top, bringing back what other windows covered of it.
     void raise(std::uint64_t id);
     // Gives the window a new place and size (clipped to the screen) and clears it afresh.
@@ -55,10 +58,9 @@ class WindowStack {
     // The window directly beneath the given one in the stack, or nullptr.
     const Window* below(std::uint64_t id) const;
 
+  private:
     // Clears the window's rectangle and draws its frame and title.
     void paint_empty(const Window& window);
-
-  private:
     std::size_t position(std::uint64_t id) const;
     // Takes the windows from `first` to the top off the screen, top first, and returns what each
     // of them showed.
