@@ -21,9 +21,10 @@ constexpr int menu_window = 81;
 // function does nothing.
 using MenuHelp = std::function<void()>;
 
+enum class MenuFrame { none, framed };
+
 // The size of a pop-up window: as many rows as items and the width of the longest item or the
 // title's length plus 4, whichever is larger; both 2 larger with a frame.
-enum class MenuFrame { none, framed };
 Size popup_window_size(const std::vector<std::string>& items, std::string_view title,
                        MenuFrame frame);
 

@@ -1,7 +1,5 @@
 #include "ui/message_box.h"
 
-#include <algorithm>
-
 void message_box(Screen& screen, int row, std::string_view text) {
     const int columns = screen.screen_size().columns;
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(columns - 2));

@@ -1,5 +1,7 @@
 #include "ui/screen_text.h"
 
+#include <vector>
+
 #include "ui/code_page.h"
 
 std::string row_text(const ScreenGrid& grid, int row) {
@@ -12,16 +14,11 @@ std::string row_text(const ScreenGrid& grid, int row) {
     return text;
 }
 
-std::vector<std::string> screen_rows(const ScreenGrid& grid) {
+std::string screen_text(const ScreenGrid& grid) {
     std::vector<std::string> rows;
     rows.reserve(ScreenGrid::rows);
     for (int row = 0; row < ScreenGrid::rows; ++row)
         rows.push_back(row_text(grid, row));
-    return rows;
-}
-
-std::string screen_text(const ScreenGrid& grid) {
-    std::vector<std::string> rows = screen_rows(grid);
     while (!rows.empty() && rows.back().empty())
         rows.pop_back();
     std::string text;

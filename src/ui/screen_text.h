@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ui/screen_grid.h"
 
@@ -9,7 +8,5 @@
 
 // Row `row` in UTF-8 (box-drawing characters as such), trailing blanks removed.
 std::string row_text(const ScreenGrid& grid, int row);
-// Every row through row_text.
-std::vector<std::string> screen_rows(const ScreenGrid& grid);
-// The rows joined by "\n", trailing empty rows removed.
+// Every row through row_text, joined by "\n", trailing empty rows removed.
 std::string screen_text(const ScreenGrid& grid);

@@ -1,5 +1,7 @@
 #include "ui/scripted_terminal.h"
 
+#include <algorithm>
+
 #include "ui/code_page.h"
 #include "ui/pc_key_code.h"
 #include "ui/screen_text.h"
@@ -33,10 +35,9 @@ ScriptedTerminal& ScriptedTerminal::then(std::function<void()> step) {
 }
 
 std::size_t ScriptedTerminal::keys_left() const {
-    std::size_t n = 0;
-    for (const Step& step : m_script)
-        n += std::holds_alternative<Key>(step) ? 1 : 0;
-    return n;
+    return static_cast<std::size_t>(
+        std::count_if(m_script.begin(), m_script.end(),
+                      [](const Step& step) { return std::holds_alternative<Key>(step); }));
 }
 
 std::string ScriptedTerminal::row_text(int row) const {
