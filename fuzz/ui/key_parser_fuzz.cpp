@@ -4,8 +4,8 @@
 
 #include "ui/terminal/key_parser.h"
 
-// Any bytes a terminal may send: the parser must consume them in steps that always move on,
-// and incremental parsing must agree with parsing all at once.
+// Any bytes a terminal may send: the parser must consume them in steps that always move on, first
+// while more may follow and then, for what is left unfinished, with the input complete.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;

@@ -1,5 +1,7 @@
 #include "ui/terminal/key_parser.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "ui/code_page.h"
@@ -29,6 +31,9 @@ ParseResult extended(std::uint8_t code, std::size_t length) {
 }
 ParseResult other(std::size_t length) {
     return extended(pc_extended::alt_q, length);
+}
+ParseResult incomplete() {
+    return {ParseStatus::incomplete, {}, 0};
 }
 
 // A key with plain, Ctrl and Alt codes; Shift leaves it as it is, as on the PC.
@@ -72,23 +77,18 @@ std::uint8_t function_key(int n, Modifiers m) {
     return static_cast<std::uint8_t>(base + offset);
 }
 
-// The function key of the number in "ESC [ n ~" (0 when n is none): F1..F12, and F13..F20
+// The function key of the number in "ESC [ n ~" (absent when n is none): F1..F12, and F13..F20
 // (n = 25..34) as Shift-F3..F10; F11 and F12 are Shift-F1 and F2 where the terminal sends
 // its shifted keys that way.
 std::optional<std::uint8_t> numbered_function_key(int n, Modifiers m, KeyDialect dialect) {
     static constexpr int numbers[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21,
                                       23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
-    int index = -1;
-    for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i)
-        if (numbers[i] == n)
-            index = i;
-    if (index < 0)
+    const auto found = std::find(std::begin(numbers), std::end(numbers), n);
+    if (found == std::end(numbers))
         return std::nullopt;
-    int f = index + 1; // F1..F20
-    if (f == 11 || f == 12) {
-        if (dialect == KeyDialect::xterm)
-            return function_key(f, m);
-    }
+    int f = static_cast<int>(found - std::begin(numbers)) + 1; // F1..F20
+    if ((f == 11 || f == 12) && dialect == KeyDialect::xterm)
+        return function_key(f, m);
     if (f > 10) {
         f -= 10;
         m.shift = true;
@@ -147,7 +147,7 @@ std::optional<ParseResult> letter_key(char final, Modifiers m, std::size_t lengt
 // What to do with a sequence that has not finished yet.
 ParseResult unfinished(InputEnd end) {
     if (end == InputEnd::more_may_follow)
-        return {ParseStatus::incomplete, {}, 0};
+        return incomplete();
     return key(PcKeyCode::ordinary(27), 1); // the Esc key; what follows is read afresh
 }
 
@@ -215,14 +215,11 @@ ParseResult parse_csi(std::string_view b, const KeyParserOptions& options, Input
     case '@': // rxvt: Ctrl and Shift
         m.ctrl = m.shift = true;
         return tilde_key(first, m, options.dialect, length);
-    case 'a': // rxvt: Shift and an arrow
-        return extended(pc_extended::up, length);
+    case 'a': // rxvt: Shift and an arrow, the arrow's letter in lower case
     case 'b':
-        return extended(pc_extended::down, length);
     case 'c':
-        return extended(pc_extended::right, length);
     case 'd':
-        return extended(pc_extended::left, length);
+        return *letter_key(ascii_upper(final), {}, length);
     default:
         return other(length);
     }
@@ -247,14 +244,11 @@ ParseResult parse_ss3(std::string_view b, InputEnd end) {
     switch (final) {
     case 'M':
         return key(PcKeyCode::ordinary(13), length); // Enter on the keypad
-    case 'a':                                        // rxvt: Ctrl and an arrow
-        return extended(pc_extended::ctrl_up, length);
+    case 'a': // rxvt: Ctrl and an arrow, the arrow's letter in lower case
     case 'b':
-        return extended(pc_extended::ctrl_down, length);
     case 'c':
-        return extended(pc_extended::ctrl_right, length);
     case 'd':
-        return extended(pc_extended::ctrl_left, length);
+        return *letter_key(ascii_upper(final), {.ctrl = true}, length);
     case 'X':
         return key(PcKeyCode::ordinary('='), length);
     default:
@@ -276,7 +270,7 @@ ParseResult parse_escape(std::string_view b, const KeyParserOptions& options, In
         return extended(function_key(next - '0', {}), 2);
     if (next == '0')
         return extended(function_key(10, {}), 2);
-    if ((next >= 32 && next < 127) || next == 127 || next == 8)
+    if ((next >= 32 && next <= 127) || next == 8)
         return other(2); // Alt and a key
     return key(PcKeyCode::ordinary(27), 1);
 }
@@ -303,8 +297,7 @@ ParseResult parse_character(std::string_view b, const KeyParserOptions& options,
     if (length == 0)
         return other(1);
     if (b.size() < length)
-        return end == InputEnd::more_may_follow ? ParseResult{ParseStatus::incomplete, {}, 0}
-                                                : other(1);
+        return end == InputEnd::more_may_follow ? incomplete() : other(1);
     std::size_t i = 0;
     const char32_t cp = next_code_point(b.substr(0, length), i);
     if (cp == replacement_character)

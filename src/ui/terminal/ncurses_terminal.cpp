@@ -1,5 +1,6 @@
 #include "ui/terminal/ncurses_terminal.h"
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 #include "ui/terminal/terminal_input.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <poll.h>
