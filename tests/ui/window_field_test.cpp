@@ -1,32 +1,18 @@
-#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "store/fatal_error.h"
-#include "ui/screen.h"
+#include "ui/screen_fixture.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 
-class Fields : public ::testing::Test {
+class Fields : public ScreenFixture {
   protected:
     // Window 1 with a 4 x 10 inside at screen rows 11..14, columns 21..30.
     void SetUp() override { screen.open_window(1, 0x17, 0x1F, "", 10, 20, 6, 12); }
 
     std::string inside_row(int row) { return screen.read_field(row, 0, 10); }
-
-    static int error_number(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const FatalError& error) {
-            return error.number();
-        }
-        return 0;
-    }
-
-    ScriptedTerminal terminal;
-    Screen screen{terminal};
 };
 
 TEST_F(Fields, WriteFieldCutsOrPadsAndKeepsTheColours) {

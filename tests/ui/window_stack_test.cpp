@@ -1,37 +1,37 @@
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "store/fatal_error.h"
-#include "ui/code_page.h"
-#include "ui/screen.h"
+#include "ui/screen_fixture.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 
-class Windows : public ::testing::Test {
+class Windows : public ScreenFixture {
   protected:
     // A background in which every cell differs, so that any misplaced restore shows.
-    void paint_background() {
+    static void paint_background(Screen& on) {
         for (int row = 0; row < 25; ++row)
             for (int column = 0; column < 80; ++column) {
-                screen.write_char(row, column, static_cast<char>('!' + (row * 7 + column) % 90));
-                screen.set_attribute(row, column, static_cast<Attribute>((row + column) % 128));
+                on.write_char(row, column, static_cast<char>('!' + (row * 7 + column) % 90));
+                on.set_attribute(row, column, static_cast<Attribute>((row + column) % 128));
             }
     }
+    void paint_background() { paint_background(screen); }
 
-    int error_number(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const FatalError& error) {
-            return error.number();
-        }
-        return 0;
+    // Window 5 with a line of text, over the lower right part of window 1.
+    static void open_window_five(Screen& on) {
+        on.open_window(5, 0x4F, 0x4E, "two", 8, 20, 10, 40);
+        on.write_field(1, 1, 10, "second");
     }
-
-    ScriptedTerminal terminal;
-    Screen screen{terminal};
+    // Window 1 with a line of text, then window 5 over part of it. Returns the screen as it was
+    // with window 1 alone.
+    ScreenGrid open_windows_one_and_five() {
+        screen.open_window(1, 0x1F, 0x1E, "one", 3, 3, 10, 40);
+        screen.write_field(0, 0, 10, "first");
+        const ScreenGrid with_one = screen.grid();
+        open_window_five(screen);
+        return with_one;
+    }
 };
 
 TEST_F(Windows, FramedWindowHasTitleAndSmallerInside) {
@@ -69,11 +69,7 @@ TEST_F(Windows, RemovingRestoresExactlyWhatWasBeneath) {
     paint_background();
     const ScreenGrid background = screen.grid();
 
-    screen.open_window(1, 0x1F, 0x1E, "one", 3, 3, 10, 40);
-    screen.write_field(0, 0, 10, "first");
-    const ScreenGrid with_one = screen.grid();
-    screen.open_window(5, 0x4F, 0x4E, "two", 8, 20, 10, 40);
-    screen.write_field(1, 1, 10, "second");
+    const ScreenGrid with_one = open_windows_one_and_five();
     screen.remove_window();
     EXPECT_EQ(screen.grid(), with_one);
     EXPECT_EQ(screen.current_window(), 1);
@@ -92,18 +88,10 @@ TEST_F(Windows, RemovingACoveredWindowKeepsTheOneOnTop) {
     // What the screen must look like with window 5 alone on the background.
     ScriptedTerminal other_terminal;
     Screen expected(other_terminal);
-    for (int row = 0; row < 25; ++row)
-        for (int column = 0; column < 80; ++column) {
-            expected.write_char(row, column, screen.read_char(row, column));
-            expected.set_attribute(row, column, screen.read_attribute(row, column));
-        }
-    expected.open_window(5, 0x4F, 0x4E, "two", 8, 20, 10, 40);
-    expected.write_field(1, 1, 10, "second");
+    paint_background(expected);
+    open_window_five(expected);
 
-    screen.open_window(1, 0x1F, 0x1E, "one", 3, 3, 10, 40);
-    screen.write_field(0, 0, 10, "first");
-    screen.open_window(5, 0x4F, 0x4E, "two", 8, 20, 10, 40);
-    screen.write_field(1, 1, 10, "second");
+    open_windows_one_and_five();
     screen.remove_window(1, RestoreScreen::yes);
     EXPECT_EQ(screen.grid(), expected.grid());
     EXPECT_EQ(screen.current_window(), 5);
@@ -114,11 +102,7 @@ TEST_F(Windows, RemovingACoveredWindowKeepsTheOneOnTop) {
 TEST_F(Windows, SelectingBringsAWindowBackOnTopUnchanged) {
     paint_background();
     const ScreenGrid background = screen.grid();
-    screen.open_window(1, 0x1F, 0x1E, "one", 3, 3, 10, 40);
-    screen.write_field(0, 0, 10, "first");
-    const ScreenGrid with_one = screen.grid();
-    screen.open_window(5, 0x4F, 0x4E, "two", 8, 20, 10, 40);
-    screen.write_field(1, 1, 10, "second");
+    const ScreenGrid with_one = open_windows_one_and_five();
     screen.set_cursor(1, 7);
 
     screen.select_window(1);
