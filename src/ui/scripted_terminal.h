@@ -55,6 +55,7 @@ class ScriptedTerminal final : public Terminal {
     // What was shown last.
     const ScreenGrid& shown() const { return m_shown; }
     Position shown_cursor() const { return m_cursor; }
+    // How often the program has handed the screen over.
     int show_count() const { return m_show_count; }
     std::string row_text(int row) const; // UTF-8, trailing blanks removed
     // `length` cells from (row, column) in UTF-8, blanks kept.
