@@ -12,6 +12,11 @@ constexpr Cell blank(Attribute attribute) {
     return Cell{' ', attribute};
 }
 
+// Cell offsets are worked out in int, as the grid's coordinates are; only the result is an index.
+constexpr std::size_t cell_index(int index) {
+    return static_cast<std::size_t>(index);
+}
+
 } // namespace
 
 Screen::Screen(Terminal& terminal) : m_terminal(terminal), m_windows(m_grid) {}
@@ -203,9 +208,7 @@ void Screen::scroll(int rows, int columns) {
             const bool inside_before =
                 from_row >= 0 && from_row < r.height && from_column >= 0 && from_column < r.width;
             m_grid.at(r.row + row, r.column + column) =
-                inside_before
-                    ? before.cells[static_cast<std::size_t>(from_row * r.width + from_column)]
-                    : empty;
+                inside_before ? before.cells[cell_index(from_row * r.width + from_column)] : empty;
         }
     }
 }
