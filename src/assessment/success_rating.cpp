@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assessment/goal_distance.h"
 #include "assessment/training_targets.h"
 #include "calc/race_pace.h"
 #include "calc/rounding.h"
@@ -78,7 +79,7 @@ std::string_view rating_word(double score) {
 }
 
 std::optional<SuccessRating> success_rating(FactDatabase& db, int weeks, int weekly_distance) {
-    auto goal = field_int(db.get_field("race_goal", "GoalDist"));
+    auto goal = find_goal_distance(db);
     auto train_days = db.find_int("traindays");
     auto pace = db.find_real("pace");
     auto train_pace = db.find_real("train_pace");

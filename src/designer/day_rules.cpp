@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "assessment/goal_distance.h"
 #include "designer/design_settings.h"
 #include "designer/workouts.h"
 #include "store/fact_database.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "assessment/goal_distance.h"
 #include "calc/rounding.h"
 #include "designer/design_settings.h"
 #include "store/fact_database.h"

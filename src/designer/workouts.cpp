@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "assessment/goal_distance.h"
 #include "assessment/goal_pace.h"
 #include "calc/rounding.h"
 #include "designer/design_settings.h"

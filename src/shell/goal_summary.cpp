@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "assessment/goal_distance.h"
 #include "designer/workout_texts.h"
 #include "inputs/race_weeks.h"
 #include "store/fact_database.h"
@@ -27,7 +28,7 @@ std::string blanks(int count) {
 // The goal line up to the first part that cannot be worked out.
 std::string goal_line(FactDatabase& db, const Clock& clock) {
     std::string line = "  Goal : ";
-    const auto distance = field_int(db.get_field("race_goal", "GoalDist"));
+    const auto distance = find_goal_distance(db);
     if (!distance)
         return line;
     line += std::to_string(*distance);
