@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assessment/goal_distance.h"
+#include "assessment/goal_pace.h"
 #include "assessment/runner_assessment.h"
 #include "calc/calendar.h"
 #include "calc/race_pace.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double unassessed_pace = 7.0;
 constexpr int default_goal_distance = 10;
 constexpr int sunday = 7;
 
@@ -23,7 +23,7 @@ constexpr int sunday = 7;
 CurrentAbility estimate_current_ability(FactDatabase& db, const Clock& clock) {
     auto ability = ability_and_class(db, clock);
     if (!ability)
-        return CurrentAbility{std::nullopt, unassessed_pace, RunnerClass::non_runner};
+        return CurrentAbility{std::nullopt, unknown_pace, RunnerClass::non_runner};
     // A zero or negative distance is no goal: the time over 10 km is shown instead.
     const int distance = std::max(goal_distance(db), 0);
     const int over = distance > 0 ? distance : default_goal_distance;
