@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "assessment/runner_class.h"
 #include "designer/design_context.h"
 #include "designer/week_plan.h"
 
@@ -54,5 +55,6 @@ struct Repetition {
 // sessions and the sessions made so far this week (fast).
 Repetition interval_repetition(const FactDatabase& db, double r);
 Repetition stride_repetition(int goal_dist);
-// Recovery after a repetition of the given metres and seconds, in whole half minutes.
-int recovery_seconds(int metres, std::string_view runner_class, int rep_seconds);
+// Recovery after a repetition of the given metres and seconds, in whole half minutes; a runner
+// without a class recovers like a competitor.
+int recovery_seconds(int metres, std::optional<RunnerClass> runner_class, int rep_seconds);
