@@ -17,7 +17,8 @@ constexpr int short_goal = 5;
 constexpr int short_goal_long_run = 10;
 constexpr int non_runner_short_peak = 20;
 
-// b(G) of the peak weekly distance; absent for a non_runner below 10 km.
+// The base of the peak weekly distance for the goal distance and the class number k; absent for
+// a non_runner below 10 km.
 std::optional<int> peak_base(int goal_distance, int k) {
     if (goal_distance >= 30 && k <= 2)
         return 88;

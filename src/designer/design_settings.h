@@ -7,8 +7,8 @@ class FactDatabase;
 
 // Readers of the settings that several designer rules share.
 
-// N of the week ratios: no_weeks, taken as 1 when it is not positive so that no ratio divides by
-// zero (a design of zero or fewer weeks designs nothing anyway).
+// The program length that the week ratios divide by: no_weeks, taken as 1 when it is not positive
+// so that no ratio divides by zero (a design of zero or fewer weeks designs nothing anyway).
 int program_weeks(const FactDatabase& db);
 
 // The days on which the runner can run; none when rundays is missing.

@@ -11,8 +11,8 @@
 class FactDatabase;
 
 // The prescriptions: once the day rules have chosen the kind of a day, these fill in its type,
-// distance, pace, time and comment. W is the week number (weeks left to race day); the weeks
-// already designed before it are no_weeks - W.
+// distance, pace, time and comment. `week` is the week number (weeks left to race day); the weeks
+// already designed before it are no_weeks - week.
 
 // The training pace of the week: from the current ability (pace) in the first week in a straight
 // line to train_pace once three quarters of the program have passed, or halfway between them for
