@@ -1,5 +1,6 @@
 #include "designer/day_rules.h"
 
+#include <algorithm>
 #include <array>
 
 #include "assessment/goal_distance.h"
@@ -51,10 +52,7 @@ std::optional<DayRecord> speed_session(DesignContext& ctx, int day, int week, do
 } // namespace
 
 bool is_hard_type(std::string_view type) {
-    for (std::string_view hard : hard_types)
-        if (hard == type)
-            return true;
-    return false;
+    return std::ranges::find(hard_types, type) != hard_types.end();
 }
 
 std::optional<std::string> rest_day(const FactDatabase& db, int day, double date,

@@ -168,8 +168,6 @@ TEST_F(WorkoutsFixture, IntervalSessionTimeIncludesRecoveries) {
 }
 
 TEST_F(WorkoutsFixture, SessionsByPhase) {
-    db.set_int("current_dist", 100);
-    db.set_real("other_percent", 0.1);
     struct Case {
         const char* phase;
         double draw;
