@@ -33,4 +33,5 @@ int weeks_needed(int goal_distance);
 // From the effective weeks of the program.
 double time_factor(int effective_weeks, int goal_distance);
 
+// The word of the score: "EXCELLENT" above 1.1 down to "HOPELESS" below 0.5.
 std::string_view rating_word(double score);
