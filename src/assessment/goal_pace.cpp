@@ -1,9 +1,10 @@
 #include "assessment/goal_pace.h"
 
+#include "assessment/goal_distance.h"
 #include "store/fact_database.h"
 
 double goal_pace(const FactDatabase& db) {
-    auto distance = field_int(db.get_field("race_goal", "GoalDist"));
+    auto distance = find_goal_distance(db);
     auto minutes = field_int(db.get_field("race_goal", "GoalTimeMins"));
     auto seconds = field_int(db.get_field("race_goal", "GoalTimeSecs"));
     // A zero distance would divide by zero; it falls through to the ability like a missing time.

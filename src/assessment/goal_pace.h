@@ -7,5 +7,6 @@ class FactDatabase;
 // ability is stored either.
 double goal_pace(const FactDatabase& db);
 
-// The pace used when neither a goal time nor a current ability is known.
+// The pace that stands in for an ability nobody knows: that of a runner without race results, and
+// the goal of a runner without a goal time or a stored ability.
 constexpr double unknown_pace = 7.0;

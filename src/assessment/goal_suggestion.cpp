@@ -1,7 +1,10 @@
 #include "assessment/goal_suggestion.h"
 
+#include <algorithm>
 #include <string>
 
+#include "assessment/goal_distance.h"
+#include "assessment/goal_pace.h"
 #include "assessment/runner_assessment.h"
 #include "calc/calendar.h"
 #include "calc/race_pace.h"
@@ -12,7 +15,6 @@
 
 namespace {
 
-constexpr double unassessed_pace = 7.0;
 constexpr int default_goal_distance = 10;
 constexpr int sunday = 7;
 
@@ -21,10 +23,9 @@ constexpr int sunday = 7;
 CurrentAbility estimate_current_ability(FactDatabase& db, const Clock& clock) {
     auto ability = ability_and_class(db, clock);
     if (!ability)
-        return CurrentAbility{std::nullopt, unassessed_pace, RunnerClass::non_runner};
+        return CurrentAbility{std::nullopt, unknown_pace, RunnerClass::non_runner};
     // A zero or negative distance is no goal: the time over 10 km is shown instead.
-    auto goal = field_int(db.get_field("race_goal", "GoalDist"));
-    const int distance = goal && *goal > 0 ? *goal : 0;
+    const int distance = std::max(goal_distance(db), 0);
     const int over = distance > 0 ? distance : default_goal_distance;
     const double race_pace = solve_race_pace(ability->pace, over, SearchStart::Up);
     db.set_real("time_easy", race_pace * over);

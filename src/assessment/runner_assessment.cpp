@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "assessment/goal_pace.h"
 #include "assessment/training_targets.h"
 #include "calc/calendar.h"
 #include "calc/clock.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double no_result_pace = 7.0;
 constexpr double recent_days = 750;
 constexpr double older_days = 2000;
 constexpr double race_day_of_month = 25; // results are entered by month only
@@ -90,7 +90,7 @@ std::optional<std::vector<RaceResult>> race_results(const FactDatabase& db, cons
 
 double ability_pace(const std::vector<RaceResult>& entered) {
     if (entered.empty())
-        return no_result_pace;
+        return unknown_pace;
     if (auto recent = paces_younger_than(entered, recent_days); !recent.empty())
         return best_two(recent);
     if (auto older = paces_younger_than(entered, older_days); !older.empty())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assessment/goal_distance.h"
 #include "assessment/training_targets.h"
 #include "calc/race_pace.h"
 #include "calc/rounding.h"
@@ -43,22 +44,21 @@ std::optional<double> training_days_factor(int train_days, int goal) {
     }
 }
 
+int weeks_needed(int goal) {
+    if (goal <= short_race)
+        return round_to_int(goal / 1.33);
+    return round_to_int(goal / 4.5 + 14);
+}
+
 double time_factor(int effective, int goal) {
     if (effective >= ample_weeks)
         return 1.0;
-    double x = 1.0;
-    if (goal <= short_race) {
-        const int need = round_to_int(goal / 1.33);
-        if (effective > need)
-            return 1.0;
-        x = 1 - (need - effective) * (need - effective) / 160.0;
-    } else {
-        const int need = round_to_int(goal / 4.5 + 14);
-        if (effective > need)
-            return 1.0;
-        x = 1 - (need - effective) * (need - effective) / 180.0;
-    }
-    return std::clamp(x, 0.3, 1.12);
+    const int need = weeks_needed(goal);
+    if (effective > need)
+        return 1.0;
+    const int missing = need - effective;
+    const double spread = goal <= short_race ? 160.0 : 180.0;
+    return std::clamp(1 - missing * missing / spread, 0.3, 1.12);
 }
 
 std::string_view rating_word(double score) {
@@ -78,7 +78,7 @@ std::string_view rating_word(double score) {
 }
 
 std::optional<SuccessRating> success_rating(FactDatabase& db, int weeks, int weekly_distance) {
-    auto goal = field_int(db.get_field("race_goal", "GoalDist"));
+    auto goal = find_goal_distance(db);
     auto train_days = db.find_int("traindays");
     auto pace = db.find_real("pace");
     auto train_pace = db.find_real("train_pace");

@@ -26,7 +26,12 @@ double speed_factor(double predicted_pace, double goal_race_pace);
 // Absent for fewer than one training day.
 std::optional<double> training_days_factor(int train_days, int goal_distance);
 
+// The weeks of training a race of the distance needs: about one per 1.33 km up to 27 km; longer
+// races need a long base whatever their length, 14 weeks and one per 4.5 km.
+int weeks_needed(int goal_distance);
+
 // From the effective weeks of the program.
 double time_factor(int effective_weeks, int goal_distance);
 
+// The word of the score: "EXCELLENT" above 1.1 down to "HOPELESS" below 0.5.
 std::string_view rating_word(double score);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "assessment/goal_distance.h"
 #include "assessment/goal_pace.h"
 #include "assessment/success_rating.h"
 #include "calc/race_pace.h"
@@ -16,7 +17,8 @@ constexpr int short_goal = 5;
 constexpr int short_goal_long_run = 10;
 constexpr int non_runner_short_peak = 20;
 
-// b(G) of the peak weekly distance; absent for a non_runner below 10 km.
+// The base of the peak weekly distance for the goal distance and the class number k; absent for
+// a non_runner below 10 km.
 std::optional<int> peak_base(int goal_distance, int k) {
     if (goal_distance >= 30 && k <= 2)
         return 88;
@@ -33,10 +35,6 @@ std::optional<int> peak_base(int goal_distance, int k) {
     if (k != 1)
         return 20;
     return std::nullopt;
-}
-
-std::optional<int> goal_distance(const FactDatabase& db) {
-    return field_int(db.get_field("race_goal", "GoalDist"));
 }
 
 } // namespace
@@ -70,7 +68,7 @@ int peak_weekly_distance(int goal, RunnerClass runner_class, int train_days) {
 }
 
 bool training_targets(FactDatabase& db, int weeks, int weekly_distance) {
-    auto goal = goal_distance(db);
+    auto goal = find_goal_distance(db);
     if (!goal)
         return false;
     auto runner_class = stored_runner_class(db);
@@ -106,7 +104,7 @@ std::optional<int> current_distance(const FactDatabase& db, int weekly_distance,
     auto runner_class = stored_runner_class(db);
     if (!runner_class)
         return weekly_distance;
-    auto goal = goal_distance(db);
+    auto goal = find_goal_distance(db);
     if (!goal)
         return std::nullopt;
     // (base, slope) by class number - 1.

@@ -1,7 +1,9 @@
 #include "designer/day_rules.h"
 
+#include <algorithm>
 #include <array>
 
+#include "assessment/goal_distance.h"
 #include "designer/design_settings.h"
 #include "designer/workouts.h"
 #include "store/fact_database.h"
@@ -50,10 +52,7 @@ std::optional<DayRecord> speed_session(DesignContext& ctx, int day, int week, do
 } // namespace
 
 bool is_hard_type(std::string_view type) {
-    for (std::string_view hard : hard_types)
-        if (hard == type)
-            return true;
-    return false;
+    return std::ranges::find(hard_types, type) != hard_types.end();
 }
 
 std::optional<std::string> rest_day(const FactDatabase& db, int day, double date,

@@ -9,10 +9,10 @@
 
 class FactDatabase;
 
-// What kind of day day k (1 = Monday) of week W is, on date D after a day of type P: race day, a
-// day without a run, the long run, a speed session or an easy run. Reads the week's counters
-// day_count, available_days, fast, easy and long; sets long on the long-run day and raises fast
-// for every speed session it tries.
+// What kind of day the day (1 = Monday) of the week is, on the date and after a day of
+// previous_type: race day, a day without a run, the long run, a speed session or an easy run.
+// Reads the week's counters day_count, available_days, fast, easy and long; sets long on the
+// long-run day and raises fast for every speed session it tries.
 DayRecord design_day(DesignContext& ctx, int day, int week, double date,
                      std::string_view previous_type);
 
@@ -27,5 +27,5 @@ std::optional<std::string> rest_day(const FactDatabase& db, int day, double date
 // its day has not been reached.
 bool easy_allowed(const FactDatabase& db, int day);
 
-// Whether day k may hold a speed session.
+// Whether the day may hold a speed session.
 bool speed_allowed(const FactDatabase& db, int day, double date, std::string_view previous_type);

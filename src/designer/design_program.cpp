@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assessment/goal_distance.h"
 #include "calc/list_ops.h"
 #include "designer/day_rules.h"
 #include "designer/design_settings.h"

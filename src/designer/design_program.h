@@ -24,7 +24,7 @@ inline constexpr int progress_clear_width = 35;
 // other_percent, pace, train_pace, and a GoalDist of race_goal that is an integer (or empty).
 bool has_design_inputs(const FactDatabase& db);
 
-// Designs weeks N down to 1 (N weeks left to race day in the first week, 1 in race week), the
+// Designs the weeks numbered `weeks` down to 1 (the weeks left to race day: 1 is race week), the
 // first week starting on start_date and each next one 7 days later; previous_type is taken as
 // the type of the day before the first week. Replaces the program fact with the plan and returns
 // it. Zero or fewer weeks give an empty plan. Absent when the inputs are missing: the design
@@ -36,7 +36,7 @@ std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, in
 // available_days.
 void begin_week(FactDatabase& db, int week, WeekType type);
 
-// The seven days of week W and the growth for the next week. The type of its day 7 is the
+// The seven days of the week and the growth for the next week. The type of its day 7 is the
 // previous type of the next week.
 WeekRecord design_week(DesignContext& ctx, double start_date, int week,
                        std::string_view previous_type);

@@ -9,14 +9,6 @@ int program_weeks(const FactDatabase& db) {
     return std::max(1, db.get_int("no_weeks"));
 }
 
-std::optional<int> find_goal_distance(const FactDatabase& db) {
-    return field_int(db.get_field("race_goal", "GoalDist"));
-}
-
-int goal_distance(const FactDatabase& db) {
-    return find_goal_distance(db).value_or(0);
-}
-
 std::vector<int> run_days(const FactDatabase& db) {
     return db.find_run_days().value_or(std::vector<int>{});
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -8,14 +7,9 @@ class FactDatabase;
 
 // Readers of the settings that several designer rules share.
 
-// N of the week ratios: no_weeks, taken as 1 when it is not positive so that no ratio divides by
-// zero (a design of zero or fewer weeks designs nothing anyway).
+// The program length that the week ratios divide by: no_weeks, taken as 1 when it is not positive
+// so that no ratio divides by zero (a design of zero or fewer weeks designs nothing anyway).
 int program_weeks(const FactDatabase& db);
-
-// The goal distance in km: the integer in GoalDist of race_goal; absent when the text is not an
-// integer, 0 when it is empty.
-std::optional<int> find_goal_distance(const FactDatabase& db);
-int goal_distance(const FactDatabase& db); // 0 when not an integer
 
 // The days on which the runner can run; none when rundays is missing.
 std::vector<int> run_days(const FactDatabase& db);

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "assessment/goal_distance.h"
 #include "calc/rounding.h"
 #include "designer/design_settings.h"
 #include "store/fact_database.h"
@@ -84,8 +85,7 @@ Phase week_phase(FactDatabase& db, int week) {
 }
 
 double grow(double x) {
-    double tenth_more = 1.1 * x;
-    return tenth_more > x + 2 ? tenth_more : x + 2;
+    return std::max(1.1 * x, x + 2);
 }
 
 double other_share(int week_dist, int long_run, int train_days) {
@@ -104,7 +104,7 @@ void long_run_step(FactDatabase& db, int week, int old_dist, int new_dist) {
     // A runner without a long run grows one from 1 km; the ratio to the target needs a positive
     // start.
     int lc = std::max(*stored, 1);
-    if (static_cast<double>(lt) / lc > 1.0) {
+    if (lt > lc) {
         int long_run = grown_long_run(db, week, lc, lt, old_dist, new_dist);
         db.set_int("long_current", long_run);
         db.set_real("other_percent", other_share(new_dist, long_run, td));

@@ -10,14 +10,14 @@ enum class Phase { base, strength, speed, taper, complex };
 std::string_view phase_name(Phase phase);
 std::optional<Phase> phase_from_text(std::string_view text);
 
-// The phase of week W (weeks left to race day) of a program of no_weeks weeks; also stored as
-// the setting phase for the day rules.
+// The phase of the week (numbered by the weeks left to race day) in a program of no_weeks weeks;
+// also stored as the setting phase for the day rules.
 Phase week_phase(FactDatabase& db, int week);
 
 // Ten per cent more, but at least 2 km more.
 double grow(double x);
 
-// After the seven days of week W: the weekly distance, the long run and the share of each other
+// After the seven days of the week: the weekly distance, the long run and the share of each other
 // run for the next week (current_dist, long_current, other_percent).
 void advance_week(FactDatabase& db, int week);
 

@@ -1,5 +1,6 @@
 #include "designer/workout_texts.h"
 
+#include "assessment/goal_pace.h"
 #include "calc/rounding.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::string duration_text(double x) {
 std::string pace_text(double pace) {
     if (pace > 50)
         return "slow";
-    if (pace == 7.0)
+    if (pace == unknown_pace)
         return "fast";
     return units_and_sixtieths(pace) + "/km";
 }

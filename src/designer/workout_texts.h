@@ -9,6 +9,6 @@
 // the next larger unit (as often as needed), so 90 minutes read «1:30» and 3600 seconds «1:00».
 std::string duration_text(double x);
 
-// Minutes per kilometre as «4:15/km»; "slow" above 50, and "fast" for exactly 7.0 (the pace that
-// stands in when neither a goal time nor an ability is known).
+// Minutes per kilometre as «4:15/km»; "slow" above 50, and "fast" for exactly unknown_pace (7.0,
+// the pace that stands in for an ability nobody knows).
 std::string pace_text(double pace);

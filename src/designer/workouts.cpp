@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "assessment/goal_distance.h"
 #include "assessment/goal_pace.h"
 #include "calc/rounding.h"
 #include "designer/design_settings.h"
@@ -75,8 +76,7 @@ Workout intervals_workout(DesignContext& ctx, int dist, double pace) {
     int reps = round_to_int(work / rep.length + 0.5);
     double seconds = pace * rep.length * rep.pace_factor * 60;
     int metres = round_to_int(rep.length * 1000);
-    int recovery =
-        recovery_seconds(metres, ctx.db.find_str("runner").value_or(""), round_to_int(seconds));
+    int recovery = recovery_seconds(metres, stored_runner_class(ctx.db), round_to_int(seconds));
     return {warm_up_text(warm_up) + std::to_string(reps) + "x" + std::to_string(metres) + "m @ " +
                 duration_text(seconds) + ", r " + duration_text(recovery) + ", " +
                 cool_down_text(warm_up),
@@ -251,9 +251,9 @@ Repetition stride_repetition(int goal_dist) {
     return {0.4, 0.98};
 }
 
-int recovery_seconds(int metres, std::string_view runner_class, int rep_seconds) {
-    bool beginner = runner_class == "beginner";
-    bool champion = runner_class == "champion";
+int recovery_seconds(int metres, std::optional<RunnerClass> runner_class, int rep_seconds) {
+    bool beginner = runner_class == RunnerClass::beginner;
+    bool champion = runner_class == RunnerClass::champion;
     int steps = floor_to_int((metres + 550) / 700.0);
     int added = 0;
     if (beginner && metres <= 300)

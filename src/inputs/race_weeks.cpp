@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "assessment/success_rating.h"
 #include "assessment/training_targets.h"
 #include "calc/calendar.h"
 #include "calc/clock.h"
@@ -15,8 +16,6 @@ namespace {
 
 // Date parts beyond the planner's 16-bit integers are no date it can plan for.
 constexpr double date_part_limit = 32767;
-// Longer races need a long base whatever their length; shorter ones about a week per 1.33 km.
-constexpr int long_race = 27;
 
 // A real written in a form field, blanks around it allowed; absent for the empty text.
 std::optional<double> field_real(std::string_view text) {
@@ -41,7 +40,7 @@ std::optional<double> race_date(const FactDatabase& db) {
     return day_number(*year, *month, *day);
 }
 
-// Path A: the weeks from this planning week to a race date after today.
+// The weeks from this planning week to a race date after today.
 std::optional<RaceWeeks> weeks_to_date(const FactDatabase& db, double today) {
     auto race_day = race_date(db);
     if (!race_day || *race_day <= today)
@@ -54,21 +53,14 @@ std::optional<RaceWeeks> weeks_to_date(const FactDatabase& db, double today) {
     return RaceWeeks{weeks, *race_day};
 }
 
-// Path B: the weeks a race of the distance needs, less the credit for a high weekly distance.
-std::optional<RaceWeeks> weeks_needed(const FactDatabase& db, double today, int distance) {
+// The weeks a race of the distance needs, less the credit for a high weekly distance.
+std::optional<RaceWeeks> weeks_for_distance(const FactDatabase& db, double today, int distance) {
     auto weekly = field_int(db.get_field("input", "WeekDist"));
     if (!weekly)
         return std::nullopt;
     const int credit = effective_weeks(0, *weekly);
-    int weeks = 0;
-    if (distance > long_race) {
-        weeks = round_to_int(distance / 4.5 + 14) - credit;
-    } else {
-        const int need = round_to_int(distance / 1.33);
-        weeks = credit >= need - 1 ? 1 : need - credit;
-    }
     // A large credit must not leave a program without weeks or a race day before it starts.
-    weeks = std::max(weeks, 1);
+    const int weeks = std::max(weeks_needed(distance) - credit, 1);
     const double race_day = week_start(today) + 7 * (weeks - 1) + 6;
     return RaceWeeks{weeks, race_day};
 }
@@ -80,7 +72,7 @@ std::optional<RaceWeeks> weeks_to_race(const FactDatabase& db, const Clock& cloc
     if (distance == 0)
         if (auto dated = weeks_to_date(db, today))
             return dated;
-    return weeks_needed(db, today, distance);
+    return weeks_for_distance(db, today, distance);
 }
 
 std::optional<RaceWeeks> store_weeks_to_race(FactDatabase& db, const Clock& clock, int distance) {

@@ -1,9 +1,9 @@
 #include "shell/goal_summary.h"
 
-#include <array>
 #include <optional>
-#include <string_view>
 
+#include "assessment/goal_distance.h"
+#include "calc/calendar.h"
 #include "designer/workout_texts.h"
 #include "inputs/race_weeks.h"
 #include "store/fact_database.h"
@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> short_day_names{"Mon", "Tue", "Wed", "Thu",
-                                                          "Fri", "Sat", "Sun"};
+// A day number of a Monday: the calendar's names are those of day numbers.
+constexpr double a_monday = 3;
 
 std::string day_name(int day) {
     if (day < 1 || day > 7)
         return {};
-    return std::string(short_day_names[static_cast<std::size_t>(day - 1)]);
+    return weekday_name(a_monday + (day - 1));
 }
 
 std::string blanks(int count) {
@@ -27,7 +27,7 @@ std::string blanks(int count) {
 // The goal line up to the first part that cannot be worked out.
 std::string goal_line(FactDatabase& db, const Clock& clock) {
     std::string line = "  Goal : ";
-    const auto distance = field_int(db.get_field("race_goal", "GoalDist"));
+    const auto distance = find_goal_distance(db);
     if (!distance)
         return line;
     line += std::to_string(*distance);

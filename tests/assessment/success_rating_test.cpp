@@ -38,6 +38,12 @@ TEST(TrainingDaysFactorTest, ByDaysAndDistance) {
     EXPECT_FALSE(training_days_factor(-1, 10));
 }
 
+TEST(WeeksNeededTest, ShortRacesByDistanceLongOnesFromABase) {
+    const std::pair<int, int> cases[] = {{5, 4}, {10, 8}, {21, 16}, {27, 20}, {28, 20}, {42, 23}};
+    for (auto [goal, weeks] : cases)
+        EXPECT_EQ(weeks_needed(goal), weeks) << goal << " km";
+}
+
 TEST(TimeFactorTest, ByEffectiveWeeksAndDistance) {
     struct Case {
         int weeks;

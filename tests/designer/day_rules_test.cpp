@@ -60,7 +60,8 @@ TEST_F(DayRulesFixture, ThreeDaysRestOnMondayAfterAnyDay) {
     set_week_state(0, 7, "not_run");
     for (const char* previous : {"long", "easy", ""})
         EXPECT_EQ(rest_day(db, 1, day_date(1), previous), "") << previous;
-    // Rule 8 alone: with one more run to place the remaining runs no longer leave four spare days.
+    // After no run only four spare days make Monday a rest day; with one more run to place there
+    // are three.
     db.set_int("traindays", 4);
     EXPECT_FALSE(rest_day(db, 1, day_date(1), ""));
 }

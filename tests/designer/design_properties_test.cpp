@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "assessment/runner_class.h"
 #include "calc/list_ops.h"
 #include "designer/day_rules.h"
 #include "designer/design_program.h"
@@ -45,8 +46,7 @@ GeneratedRunner generate(std::mt19937& gen) {
     p.other_percent = other_share(p.current_dist, p.long_current, p.train_days);
     p.pace = real(3.5, 8.0);
     p.train_pace = p.pace - real(-0.3, 1.0);
-    const char* classes[] = {"non_runner", "beginner", "competitor", "racer", "champion"};
-    p.runner = classes[pick(0, 4)];
+    p.runner = runner_class_name(static_cast<RunnerClass>(pick(1, 5)));
     double goal_minutes = goal * p.train_pace;
     p.goal_minutes = static_cast<int>(goal_minutes);
     p.goal_seconds = pick(0, 59);

@@ -80,8 +80,9 @@ TEST_F(GrowthFixture, OneTrainingDayLeavesNoOtherRun) {
     EXPECT_GT(*db.find_int("long_current"), 16);
 }
 
-// Long-run step rules; the first row is the worked example: K = 14, G1 = 18, G2 = 17, so the
-// ordinary growth is capped and, 18 / 44 being above 0.4, halved.
+// The rules of the long-run step, in their order. In the first row 14 weeks are left to reach the
+// target: the ordinary growth to 18 km outruns the on-target one to 17 km, so the ordinary growth
+// is taken and, 18 / 44 being above 0.4, halved.
 TEST_F(GrowthFixture, LongRunStepRules) {
     struct Case {
         const char* rule;
@@ -90,13 +91,13 @@ TEST_F(GrowthFixture, LongRunStepRules) {
         int expected;
     };
     const Case cases[] = {
-        {"a halved", 16, 32, 20, 20, 40, 44, 42, 0.4, 17},
-        {"a whole", 16, 32, 20, 20, 40, 44, 42, 0.5, 18},
-        {"a up to target", 16, 17, 20, 20, 40, 44, 42, 0.9, 17},
-        {"b", 12, 30, 10, 1, 45, 50, 10, 0.4, 14},
-        {"c", 10, 20, 10, 1, 30, 41, 42, 0.4, 20},
-        {"d", 10, 20, 10, 1, 10, 12, 42, 0.4, 12},
-        {"c before d", 10, 40, 10, 10, 40, 44, 42, 0.4, 12},
+        {"ordinary growth, halved", 16, 32, 20, 20, 40, 44, 42, 0.4, 17},
+        {"ordinary growth, whole", 16, 32, 20, 20, 40, 44, 42, 0.5, 18},
+        {"ordinary growth, up to the target", 16, 17, 20, 20, 40, 44, 42, 0.9, 17},
+        {"already 1.2 times the goal", 12, 30, 10, 1, 45, 50, 10, 0.4, 14},
+        {"on-target growth below the weekly step", 10, 20, 10, 1, 30, 41, 42, 0.4, 20},
+        {"the weekly step", 10, 20, 10, 1, 10, 12, 42, 0.4, 12},
+        {"on-target growth before the weekly step", 10, 40, 10, 10, 40, 44, 42, 0.4, 12},
     };
     for (const Case& c : cases) {
         db.set_int("long_current", c.lc);
@@ -122,7 +123,8 @@ TEST_F(GrowthFixture, NoLongRunGrowsFromOneKilometre) {
     db.set_int("long_current", 0);
     db.set_int("long_target", 20);
     long_run_step(db, 20, 40, 44);
-    // From 1 km: G1 = 3, G2 = round(20^(1/14)) = 1 < 3, and 3 / 44 is below 0.4.
+    // From 1 km: the ordinary growth gives 3, the on-target one round(20^(1/14)) = 1, and 3 / 44 is
+    // below 0.4.
     EXPECT_EQ(db.find_int("long_current"), 3);
     EXPECT_DOUBLE_EQ(*db.find_real("other_percent"), 41.0 / (44 * 4));
 

@@ -134,23 +134,23 @@ TEST_F(WorkoutsFixture, IntervalTable) {
 }
 
 TEST_F(WorkoutsFixture, RecoveryTable) {
+    using enum RunnerClass;
     struct Case {
         int metres;
-        const char* runner;
+        std::optional<RunnerClass> runner;
         int seconds;
         int recovery;
     };
     const Case cases[] = {
-        {200, "beginner", 40, 120},     {300, "racer", 40, 90},
-        {400, "beginner", 84, 210},     {400, "champion", 84, 150},
-        {400, "competitor", 84, 180},   {800, "beginner", 170, 360},
-        {800, "champion", 170, 270},    {1600, "racer", 350, 540},
-        {1000, "non_runner", 220, 390}, {500, "competitor", 100, 210},
-        {1000, "competitor", 210, 390},
+        {200, beginner, 40, 120},    {300, racer, 40, 90},         {400, beginner, 84, 210},
+        {400, champion, 84, 150},    {400, competitor, 84, 180},   {800, beginner, 170, 360},
+        {800, champion, 170, 270},   {1600, racer, 350, 540},      {1000, non_runner, 220, 390},
+        {500, competitor, 100, 210}, {1000, competitor, 210, 390}, {1000, std::nullopt, 210, 390},
     };
     for (const Case& c : cases)
         EXPECT_EQ(recovery_seconds(c.metres, c.runner, c.seconds), c.recovery)
-            << c.metres << ' ' << c.runner << ' ' << c.seconds;
+            << c.metres << ' ' << (c.runner ? runner_class_name(*c.runner) : "no class") << ' '
+            << c.seconds;
 }
 
 TEST_F(WorkoutsFixture, IntervalSessionTimeIncludesRecoveries) {
@@ -168,8 +168,6 @@ TEST_F(WorkoutsFixture, IntervalSessionTimeIncludesRecoveries) {
 }
 
 TEST_F(WorkoutsFixture, SessionsByPhase) {
-    db.set_int("current_dist", 100);
-    db.set_real("other_percent", 0.1);
     struct Case {
         const char* phase;
         double draw;

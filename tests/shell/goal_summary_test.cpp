@@ -112,6 +112,7 @@ TEST_F(GoalSummary, DayNames) {
     EXPECT_EQ(show_day(db, 0), "Sun"); // no long-run day yet: Sunday, and stored
     EXPECT_EQ(db.get_int("longrunday"), 7);
     EXPECT_EQ(show_run_days({7, 1, 2}), " Sun Mon Tue");
+    EXPECT_EQ(show_run_days({1, 2, 3, 4, 5, 6, 7}), " Mon Tue Wed Thu Fri Sat Sun");
     EXPECT_EQ(show_run_days({}), "");
 }
 
