@@ -29,3 +29,6 @@ class FatalError : public std::runtime_error {
 constexpr int os_error_number(int err) {
     return 7000 + err;
 }
+
+// Throws the operating system's refusal err (an errno value) as a FatalError naming the file.
+[[noreturn]] void throw_os_error(int err, const std::string& file_name);
