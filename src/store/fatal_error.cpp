@@ -1,6 +1,8 @@
 #include "store/fatal_error.h"
 
+#include <cstdio>
 #include <cstring>
+#include <exception>
 
 FatalError::FatalError(int number, const std::string& what, std::string file, int line, int column)
     : std::runtime_error(what), m_number(number), m_file(std::move(file)), m_line(line),
@@ -19,4 +21,16 @@ std::string FatalError::report() const {
 
 void throw_os_error(int err, const std::string& file_name) {
     throw FatalError(os_error_number(err), std::strerror(err), file_name);
+}
+
+int run_entry(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "%s\n", error.report().c_str());
+        return error.number();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarnik: %s\n", error.what());
+        return 1;
+    }
 }
