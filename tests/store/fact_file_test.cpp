@@ -12,6 +12,7 @@
 #include "store/fact_writer.h"
 #include "store/fatal_error.h"
 #include "store/globdata.h"
+#include "support/error_of.h"
 #include "support/test_files.h"
 
 namespace {
@@ -26,17 +27,6 @@ class FactFileTest : public testing::Test {
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
-    }
-
-    // Runs the call and gives the error it threw.
-    template <class Call> static FatalError error_of(Call call) {
-        try {
-            call();
-        } catch (const FatalError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error";
-        return FatalError(0, "none");
     }
 
     TempFolder m_folder;
