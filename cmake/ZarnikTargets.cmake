@@ -14,12 +14,11 @@ endfunction()
 function(zarnik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ZARNIK_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
-    ZARNIK_BINARY="$<TARGET_FILE_DIR:zarnik>/zarnik"
-    ZARNIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    ZARNIK_BINARY="$<TARGET_FILE:zarnik>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -28,6 +27,8 @@ function(zarnik_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # For the shared helpers of tests/support.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
 # Adds every direct subfolder of the current folder that has its own CMakeLists.txt.

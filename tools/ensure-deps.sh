@@ -2,7 +2,7 @@
 # Makes sure the Debian packages the planner builds and tests with are installed: installs them
 # when run as root, otherwise prints the exact command and fails.
 set -eu
-packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages="cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
   libncurses-dev libsqlite3-dev clang libclang-rt-14-dev clang-format clang-tidy tmux"
 missing=""
 for p in $packages; do

@@ -5,9 +5,6 @@
 
 #include <malloc.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,10 +12,9 @@
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "store/globdata.h"
+#include "support/test_files.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string settings_text(std::int64_t lines) {
     std::string text;
@@ -39,26 +35,9 @@ std::string settings_text(std::int64_t lines) {
 }
 
 // The files of the run, removed at its end.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "fact_file_bench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_path = pattern;
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
-
-const fs::path& folder() {
+const TempFolder& folder() {
     static const TempFolder temp;
-    return temp.path();
+    return temp;
 }
 
 // The settings file of the given size, written once.
@@ -66,11 +45,19 @@ const std::string& settings_file(std::int64_t lines) {
     static std::map<std::int64_t, std::string> files;
     auto found = files.find(lines);
     if (found == files.end()) {
-        std::string name = (folder() / ("settings" + std::to_string(lines) + ".set")).string();
-        std::ofstream(name, std::ios::binary) << settings_text(lines);
-        found = files.emplace(lines, name).first;
+        std::string name = "settings" + std::to_string(lines) + ".set";
+        found = files.emplace(lines, folder().write(name, settings_text(lines))).first;
     }
     return found->second;
+}
+
+// Frees the database outside the timing and gives its memory back now, so that its clean-up is
+// not charged to the next load.
+void discard_untimed(benchmark::State& state, std::unique_ptr<FactDatabase>& db) {
+    state.PauseTiming();
+    db.reset();
+    ::malloc_trim(0);
+    state.ResumeTiming();
 }
 
 void load_settings(benchmark::State& state) {
@@ -79,11 +66,7 @@ void load_settings(benchmark::State& state) {
         auto db = std::make_unique<FactDatabase>();
         load_fact_file(*db, file);
         benchmark::DoNotOptimize(db->facts(FactKind::real_value).size());
-        state.PauseTiming();
-        db.reset();
-        // Gives the freed facts back now, so that their clean-up is not charged to the next load.
-        ::malloc_trim(0);
-        state.ResumeTiming();
+        discard_untimed(state, db);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -94,11 +77,7 @@ void parse_settings(benchmark::State& state) {
         auto db = std::make_unique<FactDatabase>();
         read_fact_text(text, globdata_section(), db->symbols(), "settings.set",
                        [&](Fact&& fact) { db->add(std::move(fact)); });
-        state.PauseTiming();
-        db.reset();
-        // Gives the freed facts back now, so that their clean-up is not charged to the next load.
-        ::malloc_trim(0);
-        state.ResumeTiming();
+        discard_untimed(state, db);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -106,7 +85,7 @@ void parse_settings(benchmark::State& state) {
 void save_settings(benchmark::State& state) {
     FactDatabase db;
     load_fact_file(db, settings_file(state.range(0)));
-    std::string file = (folder() / "saved.set").string();
+    std::string file = folder().file("saved.set");
     for (auto _ : state)
         save_fact_file(db, file);
     state.SetComplexityN(state.range(0));

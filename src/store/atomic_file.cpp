@@ -5,15 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "store/fatal_error.h"
 
 namespace {
-
-[[noreturn]] void throw_os_error(int err, const std::string& file_name) {
-    throw FatalError(os_error_number(err), std::strerror(err), file_name);
-}
 
 std::string folder_of(const std::string& file_name) {
     std::size_t slash = file_name.rfind('/');

@@ -30,8 +30,6 @@ class AtomicFileWriter {
     void write(std::string_view data);
     void commit();
 
-    const std::string& temporary_name() const { return m_temporary_name; }
-
   private:
     [[noreturn]] void fail(int err);
     void discard();

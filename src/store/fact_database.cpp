@@ -8,18 +8,8 @@ Fact make_fact(FactKind kind, ValueList args) {
     return Fact{kind_index(kind), std::move(args)};
 }
 
-bool is_screen_entry(const Fact& screen_fact, Symbol form, FactKind entry_kind) {
-    return screen_fact.args[0].as_symbol() == form &&
-           screen_fact.args[1].as_compound().alternative == kind_index(entry_kind);
-}
-
 void FactDatabase::add(Fact fact) {
     m_facts.at(fact.alternative).push_back(std::move(fact));
-}
-
-void FactDatabase::clear() {
-    for (auto& list : m_facts)
-        list.clear();
 }
 
 const Fact* FactDatabase::find_setting(FactKind kind, std::string_view key) const {
@@ -82,10 +72,11 @@ std::optional<double> FactDatabase::find_real(std::string_view key) const {
 
 namespace {
 
+// Whether a screen fact holds the value of the form's field.
 bool names_field(const Fact& screen_fact, Symbol form, Symbol field) {
-    if (!is_screen_entry(screen_fact, form, FactKind::value))
-        return false;
-    return screen_fact.args[1].as_compound().args[0].as_symbol() == field;
+    const Compound& entry = screen_fact.args[1].as_compound();
+    return screen_fact.args[0].as_symbol() == form &&
+           entry.alternative == kind_index(FactKind::value) && entry.args[0].as_symbol() == field;
 }
 
 } // namespace

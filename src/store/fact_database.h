@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <list>
 #include <optional>
 #include <string>
@@ -26,10 +25,8 @@ class FactDatabase {
     const SymbolTable& symbols() const { return m_symbols; }
     Symbol symbol(std::string_view name) { return m_symbols.intern(name); }
 
-    std::list<Fact>& facts(FactKind kind) { return m_facts[index(kind)]; }
-    const std::list<Fact>& facts(FactKind kind) const { return m_facts[index(kind)]; }
-    // The list that holds facts of the given alternative of globdata.
-    std::list<Fact>& facts_of(int alternative) { return m_facts.at(alternative); }
+    std::list<Fact>& facts(FactKind kind) { return m_facts[kind_index(kind)]; }
+    const std::list<Fact>& facts(FactKind kind) const { return m_facts[kind_index(kind)]; }
 
     // Appends at the end of the fact's kind.
     void add(Fact fact);
@@ -38,7 +35,6 @@ class FactDatabase {
         return facts(kind).remove_if(pred);
     }
     void remove_all(FactKind kind) { facts(kind).clear(); }
-    void clear();
 
     // Settings: a setter removes every fact of its kind with the key, then appends a new one.
     void set_int(std::string_view key, int value); // kept within the 16-bit range of the files
@@ -60,7 +56,6 @@ class FactDatabase {
     void set_run_days(const std::vector<int>& days);
 
   private:
-    static int index(FactKind kind) { return kind_index(kind); }
     const Fact* find_setting(FactKind kind, std::string_view key) const;
     void replace_setting(FactKind kind, std::string_view key, Value value);
 
@@ -70,9 +65,6 @@ class FactDatabase {
 
 // Builds a fact of the given kind.
 Fact make_fact(FactKind kind, ValueList args);
-
-// Whether a screen fact belongs to the form and holds an entry of the given kind.
-bool is_screen_entry(const Fact& screen_fact, Symbol form, FactKind entry_kind);
 
 // The integer written in a text: optional blanks, optional minus sign, digits, optional blanks.
 // The empty text gives 0; any other text that is not an integer, blanks alone included, gives

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <istream>
 #include <limits>
 
@@ -16,10 +15,6 @@
 #include "store/globdata.h"
 
 namespace {
-
-[[noreturn]] void throw_os_error(int err, const std::string& file_name) {
-    throw FatalError(os_error_number(err), std::strerror(err), file_name);
-}
 
 class FileDescriptor {
   public:

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 
 #include "store/fatal_error.h"
 
+namespace {
+
+// Short text of a syntax error number, for the error report.
 std::string_view fact_error_text(int number) {
     switch (number) {
     case fact_error::integer_expected:
@@ -32,8 +34,6 @@ std::string_view fact_error_text(int number) {
         return "syntax error";
     }
 }
-
-namespace {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';

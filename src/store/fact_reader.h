@@ -19,9 +19,6 @@ constexpr int open_paren_expected = 1408;
 constexpr int argument_separator_expected = 1409; // "," or ")" after an argument
 } // namespace fact_error
 
-// Short text of a syntax error number, for the error report.
-std::string_view fact_error_text(int number);
-
 // Compounds nested deeper than this are refused with 1407 rather than risking the stack; real
 // data nests four levels at most (program, week list, week, day list, day).
 constexpr int max_fact_nesting = 100;

@@ -50,8 +50,6 @@ void write_integer(std::string& out, std::int16_t value) {
     out.append(buffer.data(), result.ptr);
 }
 
-} // namespace
-
 void write_real(std::string& out, double value) {
     if (std::isnan(value) || value == 0) {
         out += '0';
@@ -115,12 +113,6 @@ void write_real(std::string& out, double value) {
     out += std::to_string(magnitude);
 }
 
-std::string real_text(double value) {
-    std::string text;
-    write_real(text, value);
-    return text;
-}
-
 void write_value(std::string& out, const Value& value, const TypeDesc& type) {
     switch (type.type) {
     case ArgType::Char:
@@ -154,6 +146,14 @@ void write_value(std::string& out, const Value& value, const TypeDesc& type) {
         write_fact(out, value.as_compound(), *type.compound);
         return;
     }
+}
+
+} // namespace
+
+std::string real_text(double value) {
+    std::string text;
+    write_real(text, value);
+    return text;
 }
 
 void write_fact(std::string& out, const Compound& compound, const CompoundType& type) {

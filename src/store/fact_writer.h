@@ -9,9 +9,6 @@
 // end. A carriage return inside the data is written as a blank so that the line reads back.
 void write_fact(std::string& out, const Compound& compound, const CompoundType& type);
 
-// Appends the text form of one value of the given type.
-void write_value(std::string& out, const Value& value, const TypeDesc& type);
-
 // The text form of a fact, without a line end.
 std::string fact_text(const Compound& compound, const CompoundType& type);
 
@@ -19,5 +16,4 @@ std::string fact_text(const Compound& compound, const CompoundType& type);
 // positional for decimal exponents -10..8 (727000, 0.25), otherwise 1.E+10 or 1.5E-11.
 // Infinity is written as 1.E+309, which reads back as infinity; NaN, which no text can stand
 // for, is written as 0.
-void write_real(std::string& out, double value);
 std::string real_text(double value);

@@ -1,5 +1,9 @@
 #include "store/fatal_error.h"
 
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
 FatalError::FatalError(int number, const std::string& what, std::string file, int line, int column)
     : std::runtime_error(what), m_number(number), m_file(std::move(file)), m_line(line),
       m_column(column) {}
@@ -13,4 +17,20 @@ std::string FatalError::report() const {
     if (m_column > 0)
         text += ", column " + std::to_string(m_column);
     return text;
+}
+
+void throw_os_error(int err, const std::string& file_name) {
+    throw FatalError(os_error_number(err), std::strerror(err), file_name);
+}
+
+int run_entry(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "%s\n", error.report().c_str());
+        return error.number();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarnik: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -29,3 +30,11 @@ class FatalError : public std::runtime_error {
 constexpr int os_error_number(int err) {
     return 7000 + err;
 }
+
+// Throws the operating system's refusal err (an errno value) as a FatalError naming the file.
+[[noreturn]] void throw_os_error(int err, const std::string& file_name);
+
+// Runs the body of a program's entry and gives the exit code: the body's own, or, when a
+// FatalError escapes it, the error's number after its report is printed; any other exception
+// prints its text and gives 1. What the body holds, the terminal included, is gone by then.
+int run_entry(const std::function<int()>& body);

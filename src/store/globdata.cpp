@@ -50,15 +50,6 @@ const GlobdataSchema& schema() {
 const CompoundType& globdata_section() {
     return schema().section;
 }
-const CompoundType& field_type_compound() {
-    return schema().field_types;
-}
-const CompoundType& week_compound() {
-    return schema().weeks;
-}
-const CompoundType& day_compound() {
-    return schema().days;
-}
 
 const CompoundType& help_section() {
     static const CompoundType section{"helpdata", {{"h", {&string_type()}}}};

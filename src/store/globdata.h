@@ -41,11 +41,6 @@ const CompoundType& globdata_section();
 
 // The field types of a field entry: the alternatives int, str and real of one compound type.
 enum class FieldType : int { int_field = 0, str_field, real_field };
-const CompoundType& field_type_compound();
-
-// The alternatives of a week record and of a day record inside a program fact.
-const CompoundType& week_compound();
-const CompoundType& day_compound();
 
 // The section of the help file: one term h(text) per line.
 const CompoundType& help_section();

@@ -14,7 +14,6 @@ class Symbol {
     explicit Symbol(const std::string* name) : m_name(name) {}
 
     const std::string& name() const { return *m_name; }
-    bool is_null() const { return m_name == nullptr; }
     bool operator==(const Symbol& other) const { return m_name == other.m_name; }
 
   private:

@@ -1,8 +1,6 @@
 // The committed help files: up to date with their source, every entry pointing at a help text,
 // and a text for every context the program asks help for.
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -11,16 +9,11 @@
 #include "help/help_source.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/test_files.h"
 
 namespace {
 
 const std::string data_dir = ZARNIK_DATA_DIR;
-
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class HelpFilesTest : public ::testing::Test {
   protected:
@@ -38,17 +31,17 @@ class HelpFilesTest : public ::testing::Test {
 
 TEST_F(HelpFilesTest, AreUpToDateWithTheirSource) {
     const HelpFiles files =
-        build_help_files(parse_help_source(read_file(data_dir + "/help/zarnik_help.txt")));
-    EXPECT_EQ(read_file(data_dir + "/zarnik.hlp"), files.help_file)
+        build_help_files(parse_help_source(file_content(data_dir + "/help/zarnik_help.txt")));
+    EXPECT_EQ(file_content(data_dir + "/zarnik.hlp"), files.help_file)
         << "run the help_files target and commit data/zarnik.hlp and data/zarnik.def";
-    const std::string defaults = read_file(data_dir + "/zarnik.def");
+    const std::string defaults = file_content(data_dir + "/zarnik.def");
     EXPECT_EQ(replace_help_index(defaults, files.index_lines), defaults)
         << "run the help_files target and commit data/zarnik.hlp and data/zarnik.def";
 }
 
 TEST_F(HelpFilesTest, EveryEntryPointsAtTheStartOfAHelpText) {
     const std::string help_file = data_dir + "/zarnik.hlp";
-    const std::string content = read_file(help_file);
+    const std::string content = file_content(help_file);
     ASSERT_FALSE(db.facts(FactKind::helptext).empty());
     for (const Fact& entry : db.facts(FactKind::helptext)) {
         const double position = entry.args.at(8).as_real();

@@ -1,8 +1,5 @@
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +9,7 @@
 #include "help/show_help.h"
 #include "store/fact_database.h"
 #include "store/fact_reader.h"
+#include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
 #include "ui/scripted_terminal.h"
@@ -28,39 +26,26 @@ constexpr const char* source = "== alpha | Alpha help | 31 30 | 4 10 8 30\n"
 class ShowHelp : public ::testing::Test {
   protected:
     void SetUp() override {
-        char folder[] = "/tmp/zarnik-help-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        m_folder = folder;
-        help_file = m_folder + "/zarnik.hlp";
         const HelpFiles files = build_help_files(parse_help_source(source));
-        write(help_file, files.help_file);
+        help_file = folder.write("zarnik.hlp", files.help_file);
         for (const std::string& line : files.index_lines)
             add_fact(line);
         db.add(make_fact(FactKind::helpfile, {Value(help_file)}));
     }
-    void TearDown() override {
-        std::remove(help_file.c_str());
-        ::rmdir(m_folder.c_str());
-    }
 
     void add_fact(const std::string& line) {
         db.add(read_fact(line, globdata_section(), db.symbols()));
-    }
-    static void write(const std::string& name, const std::string& content) {
-        std::ofstream(name, std::ios::binary) << content;
     }
     void paint_background() {
         for (int row = 0; row < 25; ++row)
             screen.write_field(row, 0, 80, std::string(80, static_cast<char>('a' + row)));
     }
 
+    TempFolder folder;
     FactDatabase db;
     ScriptedTerminal terminal;
     Screen screen{terminal};
     std::string help_file;
-
-  private:
-    std::string m_folder;
 };
 
 TEST_F(ShowHelp, ShowsTheTextInItsOwnWindowAndRestoresWhatItCovered) {
@@ -156,14 +141,14 @@ TEST_F(ShowHelp, TroubleWithTheHelpFileShowsANoticeInstead) {
     };
     // Named relative to the current folder, as the program names it.
     const std::string previous_folder = std::filesystem::current_path();
-    std::filesystem::current_path(help_file.substr(0, help_file.rfind('/')));
+    std::filesystem::current_path(folder.path());
     db.remove_all(FactKind::helpfile);
     db.add(make_fact(FactKind::helpfile, {Value(std::string("zarnik.hlp"))}));
     for (const Trouble& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(help_file.c_str());
         if (!c.help_file_content.empty())
-            write(help_file, c.help_file_content);
+            folder.write("zarnik.hlp", c.help_file_content);
         if (!c.entry.empty()) {
             db.remove_all(FactKind::helptext);
             add_fact(c.entry);

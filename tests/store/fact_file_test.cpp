@@ -5,16 +5,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "store/fact_writer.h"
 #include "store/fatal_error.h"
 #include "store/globdata.h"
+#include "support/error_of.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -22,47 +21,15 @@ namespace fs = std::filesystem;
 
 class FactFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fact_file_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string path(const std::string& name) const { return (m_folder / name).string(); }
-
-    std::string write(const std::string& name, const std::string& content) const {
-        std::ofstream(path(name), std::ios::binary) << content;
-        return path(name);
-    }
-
-    static std::string content_of(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::vector<std::string> folder_entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder))
+        for (const auto& entry : fs::directory_iterator(m_folder.path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    // Runs the call and gives the error it threw.
-    template <class Call> static FatalError error_of(Call call) {
-        try {
-            call();
-        } catch (const FatalError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no error";
-        return FatalError(0, "none");
-    }
-
-    fs::path m_folder;
+    TempFolder m_folder;
 };
 
 std::vector<std::string> lines_of(const FactDatabase& db) {
@@ -75,10 +42,10 @@ std::vector<std::string> lines_of(const FactDatabase& db) {
 
 TEST_F(FactFileTest, LoadsEveryLineInFileOrder) {
     // LF and CR LF line ends mixed, a carriage return inside a line, no final line feed.
-    std::string file = write("a.def", "int_value(\"age\",30)\r\n"
-                                      "int_value(\"age\",40)\n"
-                                      "str_value(\"na\rme\",\"Jo\")\r\n"
-                                      "weekdisplay");
+    std::string file = m_folder.write("a.def", "int_value(\"age\",30)\r\n"
+                                               "int_value(\"age\",40)\n"
+                                               "str_value(\"na\rme\",\"Jo\")\r\n"
+                                               "weekdisplay");
     FactDatabase db;
     db.set_int("speed_days", 2);
     load_fact_file(db, file);
@@ -95,7 +62,7 @@ TEST_F(FactFileTest, LoadsEveryLineInFileOrder) {
 
 TEST_F(FactFileTest, EmptyFileLoadsNothing) {
     FactDatabase db;
-    load_fact_file(db, write("empty.def", ""));
+    load_fact_file(db, m_folder.write("empty.def", ""));
     EXPECT_TRUE(lines_of(db).empty());
 }
 
@@ -114,7 +81,7 @@ TEST_F(FactFileTest, SyntaxErrorsNameTheLineAndKeepTheFactsBeforeIt) {
         {"diaryindex(1)\n\rint_value(\"a\"\r,x)", 1401, 2, 15}, // columns count without CRs
     };
     for (const Case& c : cases) {
-        std::string file = write("bad.def", c.content);
+        std::string file = m_folder.write("bad.def", c.content);
         FactDatabase db;
         FatalError error = error_of([&] { load_fact_file(db, file); });
         EXPECT_EQ(error.number(), c.number) << c.content;
@@ -127,11 +94,11 @@ TEST_F(FactFileTest, SyntaxErrorsNameTheLineAndKeepTheFactsBeforeIt) {
 
 TEST_F(FactFileTest, RefusalsOfTheSystemAreNumbered) {
     FactDatabase db;
-    std::string missing = path("missing.def");
+    std::string missing = m_folder.file("missing.def");
     FatalError error = error_of([&] { load_fact_file(db, missing); });
     EXPECT_EQ(error.number(), 7002);
     EXPECT_EQ(error.file(), missing);
-    EXPECT_EQ(error_of([&] { load_fact_file(db, m_folder.string()); }).number(),
+    EXPECT_EQ(error_of([&] { load_fact_file(db, m_folder.path().string()); }).number(),
               os_error_number(EISDIR));
 }
 
@@ -144,49 +111,49 @@ TEST_F(FactFileTest, SavesKindsInDeclarationOrderWithCrLf) {
     db.add(make_fact(FactKind::weekdisplay, {}));
     db.set_int("no_weeks", 16);
     db.set_str("phase", "two\nlines\r");
-    std::string file = path("runner.set");
+    std::string file = m_folder.file("runner.set");
     save_fact_file(db, file);
-    EXPECT_EQ(content_of(file), "int_value(\"age\",30)\r\n"
-                                "int_value(\"no_weeks\",16)\r\n"
-                                "str_value(\"phase\",\"two\\nlines \")\r\n"
-                                "real_value(\"pace\",4.35)\r\n"
-                                "weekdisplay\r\n"
-                                "screen(\"input\",value(\"Sex\",\"m\"))\r\n"
-                                "diaryindex(3)\r\n");
+    EXPECT_EQ(file_content(file), "int_value(\"age\",30)\r\n"
+                                  "int_value(\"no_weeks\",16)\r\n"
+                                  "str_value(\"phase\",\"two\\nlines \")\r\n"
+                                  "real_value(\"pace\",4.35)\r\n"
+                                  "weekdisplay\r\n"
+                                  "screen(\"input\",value(\"Sex\",\"m\"))\r\n"
+                                  "diaryindex(3)\r\n");
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"runner.set"});
 }
 
 TEST_F(FactFileTest, SaveAndLoadRoundTrip) {
     FactDatabase db;
-    load_fact_file(db,
-                   write("forms.scr",
-                         "screen(\"input\",field(\"Sex\",str,4,10,1))\n"
-                         "screen(\"input\",txtfield(4,2,5,\"Sex :\"))\n"
-                         "screen(\"input\",windowsize(20,76))\n"
-                         "rundays([7,1,2])\n"
-                         "helptext(\"main_menu\",7,7,\"Help\",3,10,15,60,1234)\n"
-                         "helpfile(\"zarnik.hlp\")\n"
-                         "program([week(727000,3,50,[day(\"Run\",\"10\",\"5:00\",\"\",\"\")])])\n"
-                         "noinput(\"Age\")\nhelpcontext(\"main_menu\")\n"
-                         "real_value(\"goal_date\",1.E+10)\nreal_value(\"tiny\",1.5E-11)\n"));
+    load_fact_file(
+        db, m_folder.write("forms.scr",
+                           "screen(\"input\",field(\"Sex\",str,4,10,1))\n"
+                           "screen(\"input\",txtfield(4,2,5,\"Sex :\"))\n"
+                           "screen(\"input\",windowsize(20,76))\n"
+                           "rundays([7,1,2])\n"
+                           "helptext(\"main_menu\",7,7,\"Help\",3,10,15,60,1234)\n"
+                           "helpfile(\"zarnik.hlp\")\n"
+                           "program([week(727000,3,50,[day(\"Run\",\"10\",\"5:00\",\"\",\"\")])])\n"
+                           "noinput(\"Age\")\nhelpcontext(\"main_menu\")\n"
+                           "real_value(\"goal_date\",1.E+10)\nreal_value(\"tiny\",1.5E-11)\n"));
     db.set_str("quote", "a \"b\" \\ c\nd");
-    std::string file = path("all.set");
+    std::string file = m_folder.file("all.set");
     save_fact_file(db, file);
     FactDatabase back;
     load_fact_file(back, file);
     EXPECT_EQ(lines_of(back), lines_of(db));
     EXPECT_EQ(back.find_str("quote"), "a \"b\" \\ c\nd");
-    save_fact_file(back, path("again.set"));
-    EXPECT_EQ(content_of(path("again.set")), content_of(file));
+    save_fact_file(back, m_folder.file("again.set"));
+    EXPECT_EQ(file_content(m_folder.file("again.set")), file_content(file));
 }
 
 TEST_F(FactFileTest, SaveReplacesTheOldFileAndKeepsItsPermissions) {
-    std::string file = write("runner.set", "diaryindex(1)\n");
+    std::string file = m_folder.write("runner.set", "diaryindex(1)\n");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     FactDatabase db;
     db.set_int("age", 31);
     save_fact_file(db, file);
-    EXPECT_EQ(content_of(file), "int_value(\"age\",31)\r\n");
+    EXPECT_EQ(file_content(file), "int_value(\"age\",31)\r\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"runner.set"});
@@ -227,11 +194,11 @@ TEST_F(FactFileTest, FailedSaveLeavesTheOldFileIntact) {
         db.add(make_fact(FactKind::str_value, {Value(db.symbol("key" + std::to_string(i))),
                                                Value(std::string("some text"))}));
     for (const Case& c : cases) {
-        std::string file = write("runner.set", "diaryindex(1)\r\n");
+        std::string file = m_folder.write("runner.set", "diaryindex(1)\r\n");
         FatalError error = error_of([&] { save_fact_file(db, file, c.calls); });
         EXPECT_EQ(error.number(), c.number) << c.what;
         EXPECT_EQ(error.file(), file) << c.what;
-        EXPECT_EQ(content_of(file), "diaryindex(1)\r\n") << c.what;
+        EXPECT_EQ(file_content(file), "diaryindex(1)\r\n") << c.what;
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"runner.set"}) << c.what;
     }
 }
@@ -239,25 +206,26 @@ TEST_F(FactFileTest, FailedSaveLeavesTheOldFileIntact) {
 TEST_F(FactFileTest, SaveIntoAMissingFolderOrOverAFolder) {
     FactDatabase db;
     db.set_int("age", 30);
-    EXPECT_EQ(error_of([&] { save_fact_file(db, path("no/such/folder.set")); }).number(), 7002);
+    EXPECT_EQ(error_of([&] { save_fact_file(db, m_folder.file("no/such/folder.set")); }).number(),
+              7002);
 
-    fs::create_directory(path("taken.set"));
-    write("taken.set/inside", "x");
-    FatalError error = error_of([&] { save_fact_file(db, path("taken.set")); });
+    fs::create_directory(m_folder.file("taken.set"));
+    m_folder.write("taken.set/inside", "x");
+    FatalError error = error_of([&] { save_fact_file(db, m_folder.file("taken.set")); });
     EXPECT_EQ(error.number(), os_error_number(EISDIR));
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"taken.set"});
-    EXPECT_EQ(content_of(path("taken.set/inside")), "x");
+    EXPECT_EQ(file_content(m_folder.file("taken.set/inside")), "x");
 }
 
 class ReadFactAtTest : public FactFileTest {
   protected:
     void SetUp() override {
-        FactFileTest::SetUp();
-        m_help = write("zarnik.hlp", m_first + "\r\n" + m_second + "\n" + m_bad + "\r\n" + m_last);
+        m_help = m_folder.write("zarnik.hlp",
+                                m_first + "\r\n" + m_second + "\n" + m_bad + "\r\n" + m_last);
     }
 
     std::int64_t offset_of(const std::string& line) const {
-        return static_cast<std::int64_t>(content_of(m_help).find(line));
+        return static_cast<std::int64_t>(file_content(m_help).find(line));
     }
 
     const std::string m_first = R"(h("Use the arrow keys.\nEnter selects."))";
@@ -321,9 +289,9 @@ TEST_F(ReadFactAtTest, OffsetsOutsideTheFileAndMissingFiles) {
     EXPECT_EQ(error_of([&] { read_fact_at(stream, -1, help_section(), symbols, m_help); }).number(),
               os_error_number(EINVAL));
     FatalError missing =
-        error_of([&] { read_fact_at(path("none.hlp"), 0, help_section(), symbols); });
+        error_of([&] { read_fact_at(m_folder.file("none.hlp"), 0, help_section(), symbols); });
     EXPECT_EQ(missing.number(), 7002);
-    EXPECT_EQ(missing.file(), path("none.hlp"));
+    EXPECT_EQ(missing.file(), m_folder.file("none.hlp"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "store/fatal_error.h"
 #include "store/globdata.h"
+#include "support/error_of.h"
 
 namespace {
 
@@ -64,15 +65,11 @@ TEST(FactReaderTest, SyntaxErrorsCarryNumberFileLineAndColumn) {
     };
     for (const Case& c : cases) {
         SymbolTable symbols;
-        try {
-            read_globdata(c.line, symbols);
-            ADD_FAILURE() << c.line << " was accepted";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.number(), c.number) << c.line;
-            EXPECT_EQ(error.column(), c.column) << c.line;
-            EXPECT_EQ(error.line(), 4) << c.line;
-            EXPECT_EQ(error.file(), "test.def") << c.line;
-        }
+        FatalError error = error_of([&] { read_globdata(c.line, symbols); });
+        EXPECT_EQ(error.number(), c.number) << c.line;
+        EXPECT_EQ(error.column(), c.column) << c.line;
+        EXPECT_EQ(error.line(), 4) << c.line;
+        EXPECT_EQ(error.file(), "test.def") << c.line;
     }
 }
 
@@ -80,13 +77,9 @@ TEST(FactReaderTest, MalformedCharacterLiterals) {
     CharSection chars;
     for (std::string line : {"c()", "c('')", "c('ab')", "c('a", "c('\\x')", "c(a)", "c('\\n)"}) {
         SymbolTable symbols;
-        try {
-            read_fact(line, chars.section, symbols);
-            ADD_FAILURE() << line << " was accepted";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.number(), 1404) << line;
-            EXPECT_EQ(error.column(), 3) << line;
-        }
+        FatalError error = error_of([&] { read_fact(line, chars.section, symbols); });
+        EXPECT_EQ(error.number(), 1404) << line;
+        EXPECT_EQ(error.column(), 3) << line;
     }
 }
 
@@ -155,13 +148,9 @@ TEST(FactReaderTest, RealForms) {
 
 TEST(FactReaderTest, ExponentWithoutDigitsIsNotPartOfTheNumber) {
     SymbolTable symbols;
-    try {
-        read_globdata(R"(real_value("x",1e+))", symbols);
-        FAIL();
-    } catch (const FatalError& error) {
-        EXPECT_EQ(error.number(), 1409);
-        EXPECT_EQ(error.column(), 17);
-    }
+    FatalError error = error_of([&] { read_globdata(R"(real_value("x",1e+))", symbols); });
+    EXPECT_EQ(error.number(), 1409);
+    EXPECT_EQ(error.column(), 17);
 }
 
 TEST(FactReaderTest, StringEscapes) {
@@ -209,13 +198,9 @@ TEST(FactReaderTest, StringWithoutClosingQuoteRunsToTheEndOfTheLine) {
 
     // Arguments still owed after it are not supplied.
     SymbolTable symbols;
-    try {
-        read_globdata(R"(str_value("key)", symbols);
-        FAIL();
-    } catch (const FatalError& error) {
-        EXPECT_EQ(error.number(), 1409);
-        EXPECT_EQ(error.column(), 15);
-    }
+    FatalError error = error_of([&] { read_globdata(R"(str_value("key)", symbols); });
+    EXPECT_EQ(error.number(), 1409);
+    EXPECT_EQ(error.column(), 15);
 }
 
 TEST(FactReaderTest, SymbolsAreInterned) {
@@ -255,13 +240,9 @@ TEST(FactReaderTest, HostileNestingEndsInAnErrorNotACrash) {
     for (int i = 0; i < 200000; ++i)
         deep += R"(screen("f",)";
     SymbolTable symbols;
-    try {
-        read_globdata(deep, symbols);
-        FAIL();
-    } catch (const FatalError& error) {
-        EXPECT_EQ(error.number(), 1407);
-        EXPECT_EQ(error.column(), max_fact_nesting * 11 + 1);
-    }
+    FatalError error = error_of([&] { read_globdata(deep, symbols); });
+    EXPECT_EQ(error.number(), 1407);
+    EXPECT_EQ(error.column(), max_fact_nesting * 11 + 1);
 
     std::string shallow = R"(screen("f",screen("f",value("F","x"))))";
     EXPECT_NO_THROW(read_globdata(shallow, symbols));

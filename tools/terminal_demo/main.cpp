@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "store/fatal_error.h"
@@ -34,18 +32,10 @@ void run_demonstration(Screen& screen) {
 } // namespace
 
 int main() {
-    try {
-        // The terminal lives inside the try block, so that it is back to normal before any
-        // report is printed.
+    return run_entry([] {
         NcursesTerminal terminal;
         Screen screen(terminal);
         run_demonstration(screen);
-    } catch (const FatalError& error) {
-        std::fprintf(stderr, "%s\n", error.report().c_str());
-        return error.number();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarnik: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
