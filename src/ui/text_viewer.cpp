@@ -211,8 +211,13 @@ class Viewer {
             top = match.line;
         const int length = static_cast<int>(m_search.size());
         int left = m_left;
-        if (match.column < m_left || match.column + length > m_left + width())
-            left = match.column + length <= width() ? 0 : match.column + length - width();
+        // A match wider than the window shows from its start: that is what was searched for.
+        if (match.column < m_left || match.column + length > m_left + width()) {
+            if (length >= width())
+                left = match.column;
+            else
+                left = match.column + length <= width() ? 0 : match.column + length - width();
+        }
         scroll_to(top, left);
     }
 
@@ -286,12 +291,13 @@ class Viewer {
         m_screen.set_cursor(0, 0);
         if (!m_match)
             return;
+        // Only the part of the match inside the window is marked, when it was scrolled sideways.
         const int row = m_match->line - m_top;
-        const int column = m_match->column - m_left;
-        const int length = std::min(static_cast<int>(m_search.size()), w - column);
-        if (row >= 0 && row < h && column >= 0 && length > 0) {
-            m_screen.set_field_attribute(row, column, length, reverse_attribute(attribute));
-            m_screen.set_cursor(row, column);
+        const int first = std::max(0, m_match->column - m_left);
+        const int last = std::min(w, m_match->column - m_left + static_cast<int>(m_search.size()));
+        if (row >= 0 && row < h && first < last) {
+            m_screen.set_field_attribute(row, first, last - first, reverse_attribute(attribute));
+            m_screen.set_cursor(row, first);
         }
     }
 

@@ -141,6 +141,29 @@ TEST_F(Viewer, CtrlQFFindsTheTextAndF6TheNext) {
     EXPECT_EQ(terminal.beeps(), 0);
 }
 
+// A match wider than the window is shown from its start, not from its end, and stays marked
+// as far as it shows.
+TEST_F(Viewer, AMatchWiderThanTheWindowShowsItsStart) {
+    text = std::string(40, '.') + "the start of a very long phrase indeed, then more";
+    terminal.key(Key::character('\x11')).key(Key::character('f'));
+    terminal.type("the start of a very long phrase indeed\r");
+    terminal.then([this] {
+        EXPECT_EQ(shown_inside(0), "the start of a very long phr");
+        EXPECT_EQ(terminal.attribute_at(6, 11), reverse_attribute(0x1E));
+        EXPECT_EQ(terminal.attribute_at(6, 38), reverse_attribute(0x1E));
+        EXPECT_EQ(terminal.shown_cursor(), (Position{6, 11}));
+    });
+    // Scrolled one column on, the rest of the match stays marked.
+    terminal.key(KeyKind::right);
+    terminal.then([this] {
+        EXPECT_EQ(shown_inside(0), "he start of a very long phra");
+        EXPECT_EQ(terminal.attribute_at(6, 11), reverse_attribute(0x1E));
+    });
+    terminal.key(Key::fkey(10));
+    view();
+    EXPECT_EQ(terminal.beeps(), 0);
+}
+
 TEST_F(Viewer, ASearchWithoutResultBeeps) {
     terminal.key(Key::character('\x11')).key(Key::character('\x06')).type("haystack\r");
     terminal.key(Key::character('\x11')).key(Key::character('f')).key(KeyKind::esc);
