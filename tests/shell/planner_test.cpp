@@ -169,13 +169,13 @@ TEST_F(PlannerTest, ProgramCurtainShowsTheSummaryUntilItCloses) {
     EXPECT_TRUE(db().facts(FactKind::helpcontext).empty());
 }
 
-TEST_F(PlannerTest, HelpShowsTheMainMenuHelpOverTheBar) {
+TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
     planner.start_up();
     ScreenGrid bar;
     terminal.then([&] { bar = terminal.shown(); });
     const auto expect_main_menu_help = [this] {
-        EXPECT_NE(terminal.row_text(2).find("Using the planner"), std::string::npos);
-        EXPECT_NE(terminal.row_text(3).find("Welcome to your personal running planner."),
+        EXPECT_NE(terminal.row_text(3).find("Using the planner"), std::string::npos);
+        EXPECT_NE(terminal.row_text(4).find("Welcome to your personal running planner."),
                   std::string::npos);
     };
     terminal.key(Key::fkey(1));
