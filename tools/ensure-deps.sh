@@ -3,7 +3,8 @@
 # when run as root, otherwise prints the exact command and fails.
 set -eu
 packages="cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-  libncurses-dev libsqlite3-dev clang libclang-rt-14-dev clang-format clang-tidy tmux"
+  libncurses-dev libsqlite3-dev libcups2-dev libical-dev python3-icalendar
+  clang libclang-rt-14-dev clang-format clang-tidy tmux"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
