@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "inputs/runner_file.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
 
@@ -56,6 +57,10 @@ std::string diary_key(double day_number) {
     char key[32];
     std::snprintf(key, sizeof key, "%12.0f", day_number);
     return key;
+}
+
+std::string diary_base_name(const FactDatabase& db) {
+    return runner_base_name(db);
 }
 
 Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name)
