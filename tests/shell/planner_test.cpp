@@ -9,6 +9,7 @@
 
 #include "calc/clock.h"
 #include "designer/random_source.h"
+#include "diary/sqlite_record_store.h"
 #include "display/memory_gauge.h"
 #include "display/printer.h"
 #include "inputs/runner_file.h"
@@ -64,7 +65,8 @@ class PlannerTest : public ::testing::Test {
     SeededRandomSource random{1};
     NoPrinter printer;
     FixedMemoryGauge memory{1u << 30};
-    PlannerServices services{clock, random, printer, memory};
+    SqliteStoreOpener diary_store;
+    PlannerServices services{clock, random, printer, memory, diary_store};
     Planner planner{screen, services};
     std::string failed_file;
 
