@@ -33,14 +33,16 @@ bool is_os_failure(int primary) {
 
 SqliteConnection::SqliteConnection(std::string file_name, SqliteAccess access)
     : m_file_name(std::move(file_name)) {
+    errno = 0;
     int code = sqlite3_open_v2(m_file_name.c_str(), &m_db, open_flags(access), nullptr);
+    int open_errno = errno;
     if (code != SQLITE_OK) {
         // The handle exists even when opening failed; it carries the reason until closed.
         struct Closer {
             sqlite3* db;
             ~Closer() { sqlite3_close_v2(db); }
         } closer{m_db};
-        fail(code);
+        fail(code, open_errno);
     }
     sqlite3_extended_result_codes(m_db, 1);
     // A file from elsewhere may hold triggers or views; none of them may run functions or write
@@ -58,16 +60,18 @@ SqliteConnection::~SqliteConnection() {
 void SqliteConnection::close() {
     if (m_db == nullptr)
         return;
+    errno = 0;
     int code = sqlite3_close(m_db);
     if (code != SQLITE_OK)
-        fail(code);
+        fail(code, errno);
     m_db = nullptr;
 }
 
 void SqliteConnection::execute(const char* sql) {
+    errno = 0;
     int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
-        fail(code);
+        fail(code, errno);
 }
 
 std::int64_t SqliteConnection::query_integer(const char* sql) {
@@ -89,9 +93,13 @@ std::int64_t SqliteConnection::last_insert_rowid() const {
     return sqlite3_last_insert_rowid(m_db);
 }
 
-void SqliteConnection::fail(int code) const {
+void SqliteConnection::fail(int code, int call_errno) const {
     int primary = code & 0xff;
     int err = m_db != nullptr ? sqlite3_system_errno(m_db) : 0;
+    // SQLite does not keep the error number of every refused write; the one the call left
+    // behind is the next best.
+    if (err == 0)
+        err = call_errno;
     if (is_os_failure(primary) && err != 0)
         throw_os_error(err, m_file_name);
     if (primary == SQLITE_FULL)
@@ -149,12 +157,14 @@ void SqliteStatement::bind_text(int position, std::string_view text) {
 }
 
 bool SqliteStatement::step() {
+    errno = 0;
     int code = sqlite3_step(m_statement);
+    int step_errno = errno;
     if (code == SQLITE_ROW)
         return true;
     if (code == SQLITE_DONE)
         return false;
-    m_connection.fail(code);
+    m_connection.fail(code, step_errno);
 }
 
 void SqliteStatement::reset() {

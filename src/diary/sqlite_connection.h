@@ -35,8 +35,9 @@ class SqliteConnection {
     int changes() const;
     std::int64_t last_insert_rowid() const;
 
-    // Throws the failure of an SQLite call that gave the result code.
-    [[noreturn]] void fail(int code) const;
+    // Throws the failure of an SQLite call that gave the result code; call_errno is errno as
+    // the call left it.
+    [[noreturn]] void fail(int code, int call_errno = 0) const;
     // Throws a record_store_error about the file with the reason.
     [[noreturn]] void fail(const std::string& reason) const;
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,67 @@ TEST(DiaryCrash, KilledWhileSavingLosesNoSaveThatReturned) {
     }
     // The kills fell while saves were going on, not only before the first one.
     EXPECT_GT(killed_while_saving, trials / 4);
+}
+
+// A save that the system refuses half-way (here: the file size limit, as a full disk would)
+// is reported, and the diary stays as it was; the process can go on saving once there is room.
+TEST(DiaryRefusedWrite, SaveRefusedByTheSystemChangesNothing) {
+    TempFolder folder;
+    const std::string base_name = folder.file("Limited");
+    DiaryRecord kept;
+    kept.day = first_day;
+    kept.distance = 9;
+    kept.texts[0] = "kept";
+    {
+        FactDatabase db;
+        SqliteStoreOpener opener;
+        auto diary = open_diary(db, opener, base_name);
+        save_entry(*diary, kept.day, kept);
+        close_diary(*diary);
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int result = 10;
+        try {
+            FactDatabase db;
+            SqliteStoreOpener opener;
+            auto diary = open_diary(db, opener, base_name);
+            (void)last_entry(*diary);
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{512, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            DiaryRecord refused = kept;
+            refused.texts[0] = std::string(3000, 'r'); // a record that needs new pages
+            try {
+                save_entry(*diary, kept.day, refused);
+                result = 11; // not refused
+            } catch (const FatalError& error) {
+                result = error.number() == os_error_number(EFBIG) ? 0 : 12;
+                std::fprintf(stderr, "%s\n", error.report().c_str());
+            }
+            limit.rlim_cur = RLIM_INFINITY;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            DiaryRecord later = kept;
+            later.day += 1;
+            save_entry(*diary, later.day, later);
+            close_diary(*diary);
+        } catch (const FatalError& error) {
+            std::fprintf(stderr, "%s\n", error.report().c_str());
+            result = 13;
+        }
+        ::_exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(store_integrity_check(base_name + ".dba"), "ok");
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, base_name);
+    EXPECT_EQ(*first_entry(*diary), kept);
+    EXPECT_EQ(next_entry(*diary)->day, first_day + 1);
 }
 
 } // namespace
