@@ -7,6 +7,7 @@
 #include "calc/calendar.h"
 #include "calc/clock.h"
 #include "calc/rounding.h"
+#include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
 #include "ui/message_box.h"
@@ -147,4 +148,15 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
             break;
     }
     screen.remove_window(diary_window, RestoreScreen::yes);
+}
+
+void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
+                  FormEditor& editor, const FormHooks& hooks) {
+    diary_screen(diary, db, screen, clock, [&] {
+        editor.load_form(diary_form);
+        editor.open_form_window(StatusLine::off, 0, 0);
+        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+        screen.remove_window(form_window, RestoreScreen::yes);
+        return key;
+    });
 }

@@ -9,7 +9,9 @@
 
 class Clock;
 class FactDatabase;
+class FormEditor;
 class Screen;
+struct FormHooks;
 
 // The diary screen: window 5 over the whole screen, borderless, attribute 7.
 constexpr int diary_window = 5;
@@ -47,3 +49,9 @@ using DiaryFormEdit = std::function<Key()>;
 // and End show the entry before, after, first or last, F10 and Esc end the screen.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form);
+
+// The diary screen in the form editor: each round loads "diaryin", opens its window at the top
+// left without a status line, edits it with the paging keys ending the editing, and removes the
+// window again.
+void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
+                  FormEditor& editor, const FormHooks& hooks);
