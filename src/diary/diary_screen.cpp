@@ -156,7 +156,8 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         editor.load_form(diary_form);
         editor.open_form_window(StatusLine::off, 0, 0);
         const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
-        screen.remove_window(form_window, RestoreScreen::yes);
+        // The form stays in sight beneath a message about it, until the next round draws it.
+        screen.remove_window(form_window, RestoreScreen::no);
         return key;
     });
 }
