@@ -57,6 +57,20 @@ void prefill_today(FactDatabase& db, const Clock& clock) {
     db.set_field(diary_form, "D_date_year", std::to_string(today.year - 1900));
 }
 
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A form with nothing but a date in it, as a new diary starts: leaving it loses nothing typed.
+bool holds_only_a_date(const FactDatabase& db) {
+    if (!is_blank(db.get_field(diary_form, "D_dist")))
+        return false;
+    for (std::string_view field : diary_text_fields)
+        if (!is_blank(db.get_field(diary_form, field)))
+            return false;
+    return true;
+}
+
 bool ends_screen(Key key) {
     return key.kind() == KeyKind::esc || key == Key::fkey(10);
 }
@@ -117,7 +131,8 @@ void show_entry(FactDatabase& db, const DiaryRecord& record) {
 FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock) {
     const DiaryFormEntry entry = read_diary_form(db, clock);
     if (!entry.record) {
-        message_box(screen, message_row, entry.refusal);
+        if (!holds_only_a_date(db))
+            message_box(screen, message_row, entry.refusal);
         return FormStore::refused;
     }
     try {

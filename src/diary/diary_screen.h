@@ -38,7 +38,7 @@ enum class FormStore { saved, refused, failed };
 
 // Saves the form as the entry of its date. A form that cannot be saved, and a save that fails
 // (a full disk: the diary stays as it was), are reported in a message box saying why; the
-// program goes on either way.
+// program goes on either way. A form holding nothing but a date is not saved without a word.
 FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock);
 
 // One round of editing the form "diaryin" in its window: the key that ended it.

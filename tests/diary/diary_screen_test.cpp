@@ -97,13 +97,18 @@ TEST_F(DiaryScreenTest, NewDiaryStartsEmptyAndDatedToday) {
     db.set_field(diary_form, "D_dist", "5"); // as the defaults file might hold
     db.set_field(diary_form, "D_notes", "old");
     auto diary = open_diary(db, opener, "ABc");
-    expect_message("Not saved: the distance must be a whole number of km from 1 to 32767");
+    // Left untouched, the form is not saved, and there is nothing to say about it.
     run(diary, {{[this](FactDatabase&) {
                      EXPECT_EQ(field("D_dist"), "");
                      EXPECT_EQ(field("D_notes"), "");
                  },
                  KeyKind::esc}});
     EXPECT_EQ(seen, std::vector<std::string>{"25.3.92"});
+    EXPECT_TRUE(stored_days(*diary).empty());
+    // A note without a distance is something typed: its refusal is shown.
+    expect_message("Not saved: the distance must be a whole number of km from 1 to 32767");
+    run(diary, {{[](FactDatabase& form) { form.set_field(diary_form, "D_notes", "sore"); },
+                 KeyKind::esc}});
     EXPECT_TRUE(stored_days(*diary).empty());
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
