@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "inputs/runner_file.h"
 #include "store/fact_database.h"
@@ -21,6 +22,15 @@ std::optional<DiaryRecord> read_at(Diary& diary, std::optional<RecordRef> ref) {
         return std::nullopt;
     return to_diary_record(diary.store().read_record(*ref), diary.file_name());
 }
+
+// The day number a key stands for.
+double day_of_key(const std::string& key) {
+    return std::strtod(key.c_str(), nullptr);
+}
+
+// Keys below and above every key of the diary.
+const std::string lowest_key;
+const std::string highest_key(diary_key_length, '\xff');
 
 } // namespace
 
@@ -140,4 +150,58 @@ std::optional<DiaryRecord> next_entry(Diary& diary) {
 
 std::optional<DiaryRecord> previous_entry(Diary& diary) {
     return read_at(diary, diary.store().previous_key(diary.index()));
+}
+
+std::optional<DiaryRecord> find_entry(Diary& diary, double day_number) {
+    return read_at(diary, diary.store().search_key(diary.index(), diary_key(day_number)));
+}
+
+std::vector<DiaryRecord> entries_between(Diary& diary, double first_day, double last_day) {
+    std::vector<DiaryRecord> entries;
+    if (last_day < first_day)
+        return entries;
+    diary.store().scan_records(diary.index(), diary_key(first_day), diary_key(last_day),
+                               [&](std::string_view, const StoreRecord& record) {
+                                   entries.push_back(to_diary_record(record, diary.file_name()));
+                               });
+    return entries;
+}
+
+void for_each_entry(Diary& diary, const std::function<void(const DiaryRecord&)>& visit) {
+    diary.store().scan_records(diary.index(), lowest_key, highest_key,
+                               [&](std::string_view, const StoreRecord& record) {
+                                   visit(to_diary_record(record, diary.file_name()));
+                               });
+}
+
+std::optional<double> first_entry_day(Diary& diary) {
+    auto key = diary.store().key_above(diary.index(), lowest_key);
+    if (!key)
+        return std::nullopt;
+    return day_of_key(*key);
+}
+
+std::optional<double> last_entry_day(Diary& diary) {
+    auto key = diary.store().key_below(diary.index(), highest_key);
+    if (!key)
+        return std::nullopt;
+    return day_of_key(*key);
+}
+
+std::optional<double> entry_day_before(Diary& diary, double day_number) {
+    auto key = diary.store().key_below(diary.index(), diary_key(day_number));
+    if (!key)
+        return std::nullopt;
+    return day_of_key(*key);
+}
+
+std::optional<double> entry_day_after(Diary& diary, double day_number) {
+    auto key = diary.store().key_above(diary.index(), diary_key(day_number));
+    if (!key)
+        return std::nullopt;
+    return day_of_key(*key);
+}
+
+void keep_program(Diary& diary, const WeekPlan& plan) {
+    diary.store().replace_kept_program(kept_program_of(plan));
 }

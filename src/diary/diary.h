@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "designer/week_plan.h"
 #include "diary/record_store.h"
 
 class FactDatabase;
@@ -83,3 +86,23 @@ std::optional<DiaryRecord> first_entry(Diary& diary);
 std::optional<DiaryRecord> last_entry(Diary& diary);
 std::optional<DiaryRecord> next_entry(Diary& diary);
 std::optional<DiaryRecord> previous_entry(Diary& diary);
+
+// Move the cursor to the day's entry and give it; absent, with the cursor unchanged, when the
+// day has none.
+std::optional<DiaryRecord> find_entry(Diary& diary, double day_number);
+
+// Reading the diary without its cursor, which stays where it is.
+// The entries from first to last day, both included, in date order.
+std::vector<DiaryRecord> entries_between(Diary& diary, double first_day, double last_day);
+// Every entry in date order, one at a time.
+void for_each_entry(Diary& diary, const std::function<void(const DiaryRecord&)>& visit);
+// The first / last day that has an entry; absent in an empty diary.
+std::optional<double> first_entry_day(Diary& diary);
+std::optional<double> last_entry_day(Diary& diary);
+// The nearest day before / after the given one that has an entry.
+std::optional<double> entry_day_before(Diary& diary, double day_number);
+std::optional<double> entry_day_after(Diary& diary, double day_number);
+
+// Keeps the designed program in the diary file in place of the one kept before, as one change.
+// A failure throws FatalError and leaves the program kept before.
+void keep_program(Diary& diary, const WeekPlan& plan);

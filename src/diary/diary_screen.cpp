@@ -92,17 +92,62 @@ std::optional<DiaryRecord> move_for(Diary& diary, Key key) {
 
 } // namespace
 
-DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock) {
+namespace {
+
+struct FormDate {
+    std::optional<double> number;
+    std::string refusal;
+};
+
+FormDate read_form_date(const FactDatabase& db) {
     const auto day = number_in(db.get_field(diary_form, "D_date_day"));
     const auto month = number_in(db.get_field(diary_form, "D_date_month"));
     const auto year = number_in(db.get_field(diary_form, "D_date_year"));
     if (!day || !month || !year)
-        return refused("the date needs a day, a month and a year as numbers");
+        return {std::nullopt, "the date needs a day, a month and a year as numbers"};
     // Whole numbers, so that the day number, and with it the key, is whole too.
     const int full_year = round_to_int(*year >= full_year_from ? *year : *year + 1900);
     const auto number = day_number(full_year, round_to_int(*month), round_to_int(*day));
     if (!number)
-        return refused("the month must be from 1 to 12");
+        return {std::nullopt, "the month must be from 1 to 12"};
+    return {number, {}};
+}
+
+void append_part(std::string& line, const std::string& part) {
+    if (!part.empty())
+        line += "  " + part;
+}
+
+} // namespace
+
+std::optional<double> form_day_number(const FactDatabase& db) {
+    return read_form_date(db).number;
+}
+
+std::string planned_line(Diary& diary, double day) {
+    const std::vector<PlannedDay> planned = diary.store().planned_days(day, day);
+    if (planned.empty())
+        return {};
+    const PlannedDay& p = planned.front();
+    std::string line = "Planned: " + weekday_name(day);
+    if (p.text(PlannedText::type).empty()) {
+        line += "  rest";
+    } else {
+        append_part(line, p.text(PlannedText::type));
+        if (!p.text(PlannedText::dist).empty())
+            append_part(line, p.text(PlannedText::dist) + " km");
+        append_part(line, p.text(PlannedText::pace));
+        append_part(line, p.text(PlannedText::time));
+    }
+    append_part(line, p.text(PlannedText::comment));
+    return line;
+}
+
+DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock) {
+    const FormDate date = read_form_date(db);
+    if (!date.number)
+        return refused(date.refusal);
+    const auto number = date.number;
     if (*number > today_day_number(clock))
         return refused("the date lies in the future");
 
@@ -147,14 +192,22 @@ FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock
 }
 
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
-                  const DiaryFormEdit& edit_form) {
+                  const DiaryFormEdit& edit_form, DiaryStart start) {
     screen.open_window(diary_window, normal_attribute, no_frame, "", 0, 0, screen_rows,
                        screen_columns);
-    if (auto latest = last_entry(diary))
-        show_entry(db, *latest);
+    std::optional<DiaryRecord> first;
+    if (start.day)
+        first = find_entry(diary, *start.day);
+    if (!first)
+        first = last_entry(diary);
+    if (first)
+        show_entry(db, *first);
     else
         prefill_today(db, clock);
     for (;;) {
+        const auto day = form_day_number(db);
+        screen.write_field(planned_line_row, 0, screen_columns,
+                           day ? planned_line(diary, *day) : std::string());
         const Key key = edit_form();
         store_form(diary, db, screen, clock);
         if (auto shown = move_for(diary, key))
@@ -166,7 +219,7 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
 }
 
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
-                  FormEditor& editor, const FormHooks& hooks) {
+                  FormEditor& editor, const FormHooks& hooks, DiaryStart start) {
     diary_screen(diary, db, screen, clock, [&] {
         editor.load_form(diary_form);
         editor.open_form_window(StatusLine::off, 0, 0);
@@ -174,5 +227,5 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         // The form stays in sight beneath a message about it, until the next round draws it.
         screen.remove_window(form_window, RestoreScreen::no);
         return key;
-    });
+    }, start);
 }

@@ -30,6 +30,16 @@ struct DiaryFormEntry {
 // to 32767.
 DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock);
 
+// The day number of the date in the form, future or not; absent when the date parts are not
+// numbers or the month is not one.
+std::optional<double> form_day_number(const FactDatabase& db);
+
+// What the kept program planned for the day, as the line below the diary form shows it:
+// "Planned: Tue  intervals  8 km  4:30/km  36:00  ..."; empty when it has nothing for the day.
+std::string planned_line(Diary& diary, double day_number);
+// The row of window 5 that shows it, below the form.
+constexpr int planned_line_row = 24;
+
 // Writes the record into the form values of "diaryin": the date as day, month and year minus
 // 1900, the distance, the sixteen texts.
 void show_entry(FactDatabase& db, const DiaryRecord& record);
@@ -44,14 +54,21 @@ FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock
 // One round of editing the form "diaryin" in its window: the key that ended it.
 using DiaryFormEdit = std::function<Key()>;
 
+// Where the diary screen starts: the latest entry, or the entry of a day (the latest when the
+// day has none).
+struct DiaryStart {
+    std::optional<double> day;
+};
+
 // The diary screen: starts with the latest entry (or, in a new diary, an empty form dated
 // today), then edits the form over and over, saving it each time it is left; PgUp, PgDn, Home
 // and End show the entry before, after, first or last, F10 and Esc end the screen.
+// Below the form it shows what the kept program planned for the form's date.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
-                  const DiaryFormEdit& edit_form);
+                  const DiaryFormEdit& edit_form, DiaryStart start = {});
 
 // The diary screen in the form editor: each round loads "diaryin", opens its window at the top
 // left without a status line, edits it with the paging keys ending the editing, and removes the
 // window again.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
-                  FormEditor& editor, const FormHooks& hooks);
+                  FormEditor& editor, const FormHooks& hooks, DiaryStart start = {});

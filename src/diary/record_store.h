@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "diary/kept_program.h"
 
 // One argument of a stored record: a real, a 16-bit integer or a text (bytes as they stand).
 using RecordValue = std::variant<double, std::int16_t, std::string>;
@@ -60,6 +63,26 @@ class RecordStore {
     // cursor has not been placed yet.
     virtual std::optional<RecordRef> next_key(IndexHandle index) = 0;
     virtual std::optional<RecordRef> previous_key(IndexHandle index) = 0;
+
+    // Reading an index without its cursor, which stays where it is: the nearest key below or
+    // above the given one (which need not be present), and the records of the keys from low to
+    // high, both included, visited in key order.
+    virtual std::optional<std::string> key_below(IndexHandle index, std::string_view key) = 0;
+    virtual std::optional<std::string> key_above(IndexHandle index, std::string_view key) = 0;
+    using RecordVisitor = std::function<void(std::string_view key, const StoreRecord& record)>;
+    virtual void scan_records(IndexHandle index, std::string_view low, std::string_view high,
+                              const RecordVisitor& visit) = 0;
+
+    // The kept program beside the chains: replaced whole as one change (inside a group of
+    // changes or on its own); a store that never kept one has none.
+    virtual void replace_kept_program(const KeptProgram& program) = 0;
+    // The planned days from first to last, both included, in date order.
+    virtual std::vector<PlannedDay> planned_days(double first, double last) = 0;
+    // The planned weeks that start from first to last, both included, in date order.
+    virtual std::vector<PlannedWeek> planned_weeks(double first, double last) = 0;
+    // The start of the nearest planned week starting before / after the day.
+    virtual std::optional<double> planned_week_before(double day) = 0;
+    virtual std::optional<double> planned_week_after(double day) = 0;
 
     // Groups several changes into one that lands whole or not at all. Changes made outside a
     // group land one by one. Groups do not nest.

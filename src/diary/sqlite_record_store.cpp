@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -36,8 +37,17 @@ constexpr const char* schema_objects_sql =
     "SELECT group_concat(type || ' ' || name, ',') FROM "
     "(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
     "ORDER BY name)";
+// A diary made before programs were kept lacks the table kept_program; it gets it with the first
+// program kept, in the same change.
 constexpr std::string_view expected_schema_objects =
     "table chain_record,table index_key,table record_value,table store_index";
+constexpr std::string_view expected_schema_objects_with_program =
+    "table chain_record,table index_key,table kept_program,table record_value,table store_index";
+
+constexpr const char* kept_program_sql =
+    "CREATE TABLE IF NOT EXISTS kept_program(day INTEGER PRIMARY KEY, "
+    "week_start INTEGER NOT NULL, week_total INTEGER NOT NULL, type BLOB NOT NULL, "
+    "dist BLOB NOT NULL, pace BLOB NOT NULL, time BLOB NOT NULL, comment BLOB NOT NULL)";
 
 [[noreturn]] void not_a_store(const std::string& file_name, const std::string& reason) {
     throw FatalError(record_store_error, reason, file_name);
@@ -82,7 +92,10 @@ void check_is_store(const std::string& file_name) {
     check_header(file_name);
     SqliteConnection probe(file_name, SqliteAccess::read_only);
     SqliteStatement objects(probe, schema_objects_sql);
-    if (!objects.step() || objects.column_bytes(0) != expected_schema_objects)
+    if (!objects.step())
+        probe.fail("not a diary: unexpected tables");
+    const std::string found = objects.column_bytes(0);
+    if (found != expected_schema_objects && found != expected_schema_objects_with_program)
         probe.fail("not a diary: unexpected tables");
 }
 
@@ -148,6 +161,17 @@ struct SqliteRecordStore::Statements {
                       "ORDER BY key LIMIT 1"),
           previous_key(c, "SELECT key, ref FROM index_key WHERE handle = ?1 AND key < ?2 "
                           "ORDER BY key DESC LIMIT 1"),
+          key_below(c, "SELECT key FROM index_key WHERE handle = ?1 AND key < ?2 "
+                       "ORDER BY key DESC LIMIT 1"),
+          key_above(c, "SELECT key FROM index_key WHERE handle = ?1 AND key > ?2 "
+                       "ORDER BY key LIMIT 1"),
+          scan(c, "SELECT k.key, c.term, v.position, v.value FROM index_key k "
+                  "JOIN chain_record c ON c.ref = k.ref "
+                  "LEFT JOIN record_value v ON v.ref = k.ref "
+                  "WHERE k.handle = ?1 AND k.key >= ?2 AND k.key <= ?3 "
+                  "ORDER BY k.key, v.position"),
+          has_kept_program(c, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                              "name = 'kept_program'"),
           savepoint(c, "SAVEPOINT store_operation"), release(c, "RELEASE store_operation"),
           rollback_to(c, "ROLLBACK TO store_operation"), begin(c, "BEGIN IMMEDIATE"),
           commit(c, "COMMIT"), rollback(c, "ROLLBACK") {}
@@ -156,7 +180,23 @@ struct SqliteRecordStore::Statements {
     SqliteStatement insert_value, delete_values, select_values;
     SqliteStatement insert_index, select_index, select_shape;
     SqliteStatement insert_key, search_key, first_key, last_key, next_key, previous_key;
+    SqliteStatement key_below, key_above, scan, has_kept_program;
     SqliteStatement savepoint, release, rollback_to, begin, commit, rollback;
+};
+
+// The statements on the kept program, made once the table is there.
+struct SqliteRecordStore::KeptStatements {
+    explicit KeptStatements(SqliteConnection& c)
+        : days(c, "SELECT day, week_start, week_total, type, dist, pace, time, comment "
+                  "FROM kept_program WHERE day >= ?1 AND day <= ?2 ORDER BY day"),
+          weeks(c, "SELECT day, week_total FROM kept_program WHERE day >= ?1 AND day <= ?2 "
+                   "AND day = week_start ORDER BY day"),
+          week_before(c, "SELECT day FROM kept_program WHERE day < ?1 AND day = week_start "
+                         "ORDER BY day DESC LIMIT 1"),
+          week_after(c, "SELECT day FROM kept_program WHERE day > ?1 AND day = week_start "
+                        "ORDER BY day LIMIT 1") {}
+
+    SqliteStatement days, weeks, week_before, week_after;
 };
 
 // One operation that changes the file: it lands whole or, when it fails half-way, not at all,
@@ -211,6 +251,7 @@ void SqliteRecordStore::close() {
         return;
     if (m_connection.in_transaction())
         m_statements->rollback.run();
+    m_kept.reset();
     m_statements.reset();
     m_indexes.clear();
     m_connection.close();
@@ -442,6 +483,177 @@ std::optional<RecordRef> SqliteRecordStore::previous_key(IndexHandle index) {
     return move_cursor(index, m_statements->previous_key, true);
 }
 
+std::optional<std::string> SqliteRecordStore::neighbour_key(IndexHandle index,
+                                                            SqliteStatement& statement,
+                                                            std::string_view key) {
+    open_index_of(index);
+    StatementUse use(statement);
+    statement.bind(1, std::int64_t{index});
+    statement.bind_bytes(2, key);
+    if (!statement.step())
+        return std::nullopt;
+    return statement.column_bytes(0);
+}
+
+std::optional<std::string> SqliteRecordStore::key_below(IndexHandle index, std::string_view key) {
+    require_open();
+    return neighbour_key(index, m_statements->key_below, key);
+}
+
+std::optional<std::string> SqliteRecordStore::key_above(IndexHandle index, std::string_view key) {
+    require_open();
+    return neighbour_key(index, m_statements->key_above, key);
+}
+
+void SqliteRecordStore::scan_records(IndexHandle index, std::string_view low,
+                                     std::string_view high, const RecordVisitor& visit) {
+    open_index_of(index);
+    SqliteStatement& scan = m_statements->scan;
+    StatementUse use(scan);
+    scan.bind(1, std::int64_t{index});
+    scan.bind_bytes(2, low);
+    scan.bind_bytes(3, high);
+    std::string key;
+    StoreRecord record;
+    bool have = false;
+    const auto hand_on = [&] {
+        if (have)
+            visit(key, record);
+    };
+    while (scan.step()) {
+        std::string row_key = scan.column_bytes(0);
+        if (!have || row_key != key) {
+            hand_on();
+            key = std::move(row_key);
+            record.term = scan.column_bytes(1);
+            record.args.clear();
+            have = true;
+        }
+        if (scan.column_type(2) == SqliteStatement::ColumnType::null)
+            continue; // a record without arguments
+        if (scan.column_integer(2) != static_cast<std::int64_t>(record.args.size()))
+            m_connection.fail("not a diary or damaged: a record lacks a value");
+        switch (scan.column_type(3)) {
+        case SqliteStatement::ColumnType::real:
+            record.args.emplace_back(scan.column_real(3));
+            break;
+        case SqliteStatement::ColumnType::integer: {
+            std::int64_t integer = scan.column_integer(3);
+            if (integer < std::numeric_limits<std::int16_t>::min() ||
+                integer > std::numeric_limits<std::int16_t>::max())
+                m_connection.fail("not a diary or damaged: an integer out of range");
+            record.args.emplace_back(static_cast<std::int16_t>(integer));
+            break;
+        }
+        case SqliteStatement::ColumnType::blob:
+        case SqliteStatement::ColumnType::text:
+            record.args.emplace_back(scan.column_bytes(3));
+            break;
+        case SqliteStatement::ColumnType::null:
+            record.args.emplace_back(std::string());
+            break;
+        }
+    }
+    hand_on();
+}
+
+SqliteRecordStore::KeptStatements* SqliteRecordStore::kept() {
+    require_open();
+    if (m_kept == nullptr) {
+        SqliteStatement& has = m_statements->has_kept_program;
+        StatementUse use(has);
+        if (has.step() && has.column_integer(0) == 1)
+            m_kept = std::make_unique<KeptStatements>(m_connection);
+    }
+    return m_kept.get();
+}
+
+namespace {
+
+std::int64_t whole_day(double day) {
+    return static_cast<std::int64_t>(std::llround(day));
+}
+
+} // namespace
+
+void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
+    require_open();
+    Operation operation(*m_statements);
+    m_connection.execute(kept_program_sql);
+    m_connection.execute("DELETE FROM kept_program");
+    {
+        SqliteStatement insert(m_connection,
+                               "INSERT INTO kept_program(day, week_start, week_total, type, dist, "
+                               "pace, time, comment) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        for (const PlannedDay& day : program) {
+            StatementUse use(insert);
+            insert.bind(1, whole_day(day.day));
+            insert.bind(2, whole_day(day.week_start));
+            insert.bind(3, std::int64_t{day.week_total});
+            for (std::size_t i = 0; i < planned_text_count; ++i)
+                insert.bind_bytes(static_cast<int>(4 + i), day.texts[i]);
+            insert.step();
+        }
+    }
+    operation.done();
+}
+
+std::vector<PlannedDay> SqliteRecordStore::planned_days(double first, double last) {
+    std::vector<PlannedDay> days;
+    KeptStatements* statements = kept();
+    if (statements == nullptr)
+        return days;
+    SqliteStatement& select = statements->days;
+    StatementUse use(select);
+    select.bind(1, whole_day(first));
+    select.bind(2, whole_day(last));
+    while (select.step()) {
+        PlannedDay& day = days.emplace_back();
+        day.day = static_cast<double>(select.column_integer(0));
+        day.week_start = static_cast<double>(select.column_integer(1));
+        day.week_total = static_cast<int>(select.column_integer(2));
+        for (std::size_t i = 0; i < planned_text_count; ++i)
+            day.texts[i] = select.column_bytes(static_cast<int>(3 + i));
+    }
+    return days;
+}
+
+std::vector<PlannedWeek> SqliteRecordStore::planned_weeks(double first, double last) {
+    std::vector<PlannedWeek> weeks;
+    KeptStatements* statements = kept();
+    if (statements == nullptr)
+        return weeks;
+    SqliteStatement& select = statements->weeks;
+    StatementUse use(select);
+    select.bind(1, whole_day(first));
+    select.bind(2, whole_day(last));
+    while (select.step())
+        weeks.push_back({static_cast<double>(select.column_integer(0)),
+                         static_cast<int>(select.column_integer(1))});
+    return weeks;
+}
+
+std::optional<double>
+SqliteRecordStore::planned_week_near(SqliteStatement KeptStatements::*statement, double day) {
+    KeptStatements* statements = kept();
+    if (statements == nullptr)
+        return std::nullopt;
+    SqliteStatement& select = statements->*statement;
+    StatementUse use(select);
+    select.bind(1, whole_day(day));
+    if (!select.step())
+        return std::nullopt;
+    return static_cast<double>(select.column_integer(0));
+}
+
+std::optional<double> SqliteRecordStore::planned_week_before(double day) {
+    return planned_week_near(&KeptStatements::week_before, day);
+}
+
+std::optional<double> SqliteRecordStore::planned_week_after(double day) {
+    return planned_week_near(&KeptStatements::week_after, day);
+}
+
 void SqliteRecordStore::begin_change() {
     require_open();
     if (m_connection.in_transaction())
@@ -470,6 +682,8 @@ void SqliteRecordStore::discard_change() {
     if (m_indexes_before_change)
         m_indexes = std::move(*m_indexes_before_change);
     m_indexes_before_change.reset();
+    // The change may have made the kept program's table; it is looked for afresh.
+    m_kept.reset();
 }
 
 std::string store_integrity_check(const std::string& file_name) {

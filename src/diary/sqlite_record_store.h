@@ -37,6 +37,17 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<RecordRef> next_key(IndexHandle index) override;
     std::optional<RecordRef> previous_key(IndexHandle index) override;
 
+    std::optional<std::string> key_below(IndexHandle index, std::string_view key) override;
+    std::optional<std::string> key_above(IndexHandle index, std::string_view key) override;
+    void scan_records(IndexHandle index, std::string_view low, std::string_view high,
+                      const RecordVisitor& visit) override;
+
+    void replace_kept_program(const KeptProgram& program) override;
+    std::vector<PlannedDay> planned_days(double first, double last) override;
+    std::vector<PlannedWeek> planned_weeks(double first, double last) override;
+    std::optional<double> planned_week_before(double day) override;
+    std::optional<double> planned_week_after(double day) override;
+
     void begin_change() override;
     void commit_change() override;
     void discard_change() override;
@@ -46,6 +57,7 @@ class SqliteRecordStore final : public RecordStore {
 
   private:
     struct Statements;
+    struct KeptStatements;
     struct OpenIndex {
         int key_length = 0;
         std::optional<std::string> cursor;
@@ -57,9 +69,16 @@ class SqliteRecordStore final : public RecordStore {
                                          bool needs_cursor);
     void write_values(RecordRef ref, const StoreRecord& record);
     void require_open() const;
+    std::optional<std::string> neighbour_key(IndexHandle index, SqliteStatement& statement,
+                                             std::string_view key);
+    // The statements on the kept program; null while the file has none.
+    KeptStatements* kept();
+    std::optional<double> planned_week_near(SqliteStatement KeptStatements::*statement,
+                                            double day);
 
     SqliteConnection m_connection;
     std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<KeptStatements> m_kept;
     std::map<IndexHandle, OpenIndex> m_indexes;
     // The cursors as they were when the group of changes began, for discard_change().
     std::optional<std::map<IndexHandle, OpenIndex>> m_indexes_before_change;

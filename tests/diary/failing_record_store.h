@@ -70,6 +70,39 @@ class FailingRecordStore final : public RecordStore {
         count();
         return m_real->previous_key(index);
     }
+    std::optional<std::string> key_below(IndexHandle index, std::string_view key) override {
+        count();
+        return m_real->key_below(index, key);
+    }
+    std::optional<std::string> key_above(IndexHandle index, std::string_view key) override {
+        count();
+        return m_real->key_above(index, key);
+    }
+    void scan_records(IndexHandle index, std::string_view low, std::string_view high,
+                      const RecordVisitor& visit) override {
+        count();
+        m_real->scan_records(index, low, high, visit);
+    }
+    void replace_kept_program(const KeptProgram& program) override {
+        count();
+        m_real->replace_kept_program(program);
+    }
+    std::vector<PlannedDay> planned_days(double first, double last) override {
+        count();
+        return m_real->planned_days(first, last);
+    }
+    std::vector<PlannedWeek> planned_weeks(double first, double last) override {
+        count();
+        return m_real->planned_weeks(first, last);
+    }
+    std::optional<double> planned_week_before(double day) override {
+        count();
+        return m_real->planned_week_before(day);
+    }
+    std::optional<double> planned_week_after(double day) override {
+        count();
+        return m_real->planned_week_after(day);
+    }
     void begin_change() override {
         count();
         m_real->begin_change();

@@ -1,0 +1,450 @@
+#include "diary/diary_list.h"
+
+#include <algorithm>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "ui/code_page.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int line_width = 80;
+constexpr Attribute no_frame = 0;
+
+// The columns of an entry line: where each starts and how wide it is.
+struct Column {
+    int start;
+    int width;
+};
+constexpr Column date_column{1, 16};
+constexpr Column distance_column{18, 5};
+constexpr Column time_column{25, 8};
+constexpr Column type_column{35, 14};
+constexpr Column feeling_column{51, 12};
+constexpr Column planned_column{65, 15};
+constexpr int planned_type_width = 10;
+// Where the week line shows its totals.
+constexpr int week_run_column = 40;
+constexpr int week_planned_column = 58;
+
+constexpr std::string_view title = "YOUR TRAINING DIARY";
+constexpr std::string_view heading =
+    " Date                Km  Time      Type            Feeling         Planned";
+constexpr std::string_view key_line =
+    "\x18\x19 PgUp PgDn Home End move  Enter open  E export to CSV  F1 help  Esc back";
+constexpr std::string_view empty_text = "Your diary has no entries yet.";
+
+// Entry texts for the diary entry's columns.
+constexpr std::size_t type_text = 5;
+constexpr std::size_t feeling_text = 6;
+constexpr std::size_t hours_text = 0;
+constexpr std::size_t minutes_text = 1;
+constexpr std::size_t seconds_text = 2;
+
+// Writes the text into the line at the column, cut to the width.
+void place(std::string& line, Column column, std::string_view text) {
+    text = text.substr(0, static_cast<std::size_t>(column.width));
+    line.replace(static_cast<std::size_t>(column.start), text.size(), text);
+}
+
+std::string right_aligned(const std::string& text, int width) {
+    if (static_cast<int>(text.size()) >= width)
+        return text;
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// A minutes or seconds text in two digits where it is a single digit.
+std::string two_digits(const std::string& text) {
+    if (text.empty())
+        return "00";
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+        return "0" + text;
+    return text;
+}
+
+std::string planned_text(const std::optional<PlannedDay>& planned) {
+    if (!planned)
+        return {};
+    const std::string& type = planned->text(PlannedText::type);
+    if (type.empty())
+        return "rest";
+    std::string text = type.substr(0, planned_type_width);
+    text.resize(planned_type_width, ' ');
+    return text + right_aligned(planned->text(PlannedText::dist), 4);
+}
+
+std::string entry_line(const DiaryRecord& entry, const std::optional<PlannedDay>& planned) {
+    std::string line(line_width, ' ');
+    place(line, date_column, weekday_name(entry.day) + " " + date_text(entry.day));
+    place(line, distance_column, right_aligned(std::to_string(entry.distance), 5));
+    place(line, time_column, run_time_text(entry));
+    place(line, type_column, entry.texts[type_text]);
+    place(line, feeling_column, entry.texts[feeling_text]);
+    place(line, planned_column, planned_text(planned));
+    return line;
+}
+
+std::string week_line(const DiaryWeek& week) {
+    std::string line(line_width, static_cast<char>(pc_box::horizontal));
+    const std::string start = " Week of " + date_text(week.monday) + " ";
+    line.replace(1, start.size(), start);
+    const std::string run = " run " + right_aligned(std::to_string(week.done), 5) + " km ";
+    line.replace(week_run_column, run.size(), run);
+    if (week.planned) {
+        const std::string planned =
+            " planned " + right_aligned(std::to_string(*week.planned), 5) + " km ";
+        line.replace(week_planned_column, planned.size(), planned);
+    }
+    return line;
+}
+
+} // namespace
+
+double monday_of(double day_number) {
+    return day_number - (weekday_number(day_number) - 1);
+}
+
+std::string run_time_text(const DiaryRecord& entry) {
+    const std::string hours = trimmed(entry.texts[hours_text]);
+    const std::string minutes = trimmed(entry.texts[minutes_text]);
+    const std::string seconds = trimmed(entry.texts[seconds_text]);
+    if (hours.empty() && minutes.empty() && seconds.empty())
+        return {};
+    std::string text = hours.empty() ? (minutes.empty() ? "0" : minutes)
+                                     : hours + ":" + two_digits(minutes);
+    return text + ":" + two_digits(seconds);
+}
+
+// --- The weeks ------------------------------------------------------------------------------
+
+DiaryWeeks::DiaryWeeks(Diary& diary, const Clock& clock)
+    : m_diary(diary), m_this_week(monday_of(today_day_number(clock))) {}
+
+std::optional<double> DiaryWeeks::planned_in_reach(std::optional<double> start) const {
+    if (!start || *start > m_this_week + 6)
+        return std::nullopt;
+    return monday_of(*start);
+}
+
+namespace {
+
+std::optional<double> week_of(std::optional<double> day) {
+    if (!day)
+        return std::nullopt;
+    return monday_of(*day);
+}
+
+std::optional<double> later_of(std::optional<double> a, std::optional<double> b) {
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return std::max(*a, *b);
+}
+
+std::optional<double> earlier_of(std::optional<double> a, std::optional<double> b) {
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return std::min(*a, *b);
+}
+
+// Far enough back for any diary.
+constexpr double before_every_day = -1.0e7;
+
+} // namespace
+
+DiaryWeek DiaryWeeks::week(double monday) {
+    DiaryWeek week;
+    week.monday = monday;
+    const double sunday = monday + 6;
+    std::vector<DiaryRecord> entries = entries_between(m_diary, monday, sunday);
+    const std::vector<PlannedDay> planned = m_diary.store().planned_days(monday, sunday);
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        week.done += entry->distance;
+        auto day = std::find_if(planned.begin(), planned.end(),
+                                [&](const PlannedDay& p) { return p.day == entry->day; });
+        week.planned_days.push_back(day == planned.end() ? std::nullopt
+                                                         : std::optional<PlannedDay>(*day));
+        week.entries.push_back(std::move(*entry));
+    }
+    const std::vector<PlannedWeek> weeks = m_diary.store().planned_weeks(monday, sunday);
+    if (!weeks.empty())
+        week.planned = weeks.front().total_dist;
+    return week;
+}
+
+std::optional<double> DiaryWeeks::newest() {
+    return later_of(week_of(last_entry_day(m_diary)),
+                    planned_in_reach(m_diary.store().planned_week_before(m_this_week + 7)));
+}
+
+std::optional<double> DiaryWeeks::oldest() {
+    return earlier_of(week_of(first_entry_day(m_diary)),
+                      planned_in_reach(m_diary.store().planned_week_after(before_every_day)));
+}
+
+std::optional<double> DiaryWeeks::older(double monday) {
+    return later_of(week_of(entry_day_before(m_diary, monday)),
+                    planned_in_reach(m_diary.store().planned_week_before(monday)));
+}
+
+std::optional<double> DiaryWeeks::newer(double monday) {
+    return earlier_of(week_of(entry_day_after(m_diary, monday + 6)),
+                      planned_in_reach(m_diary.store().planned_week_after(monday + 6)));
+}
+
+// --- The list -------------------------------------------------------------------------------
+
+DiaryList::DiaryList(Diary& diary, const Clock& clock) : m_source(diary, clock) {
+    go_home();
+}
+
+int DiaryList::line_count() const {
+    int count = 0;
+    for (const DiaryWeek& week : m_weeks)
+        count += week.lines();
+    return count;
+}
+
+DiaryList::LineAt DiaryList::line_at(int index) const {
+    for (const DiaryWeek& week : m_weeks) {
+        if (index < week.lines())
+            return {&week, index};
+        index -= week.lines();
+    }
+    return {nullptr, 0};
+}
+
+bool DiaryList::load_older() {
+    if (m_weeks.empty())
+        return false;
+    const auto monday = m_source.older(m_weeks.back().monday);
+    if (!monday)
+        return false;
+    m_weeks.push_back(m_source.week(*monday));
+    return true;
+}
+
+bool DiaryList::load_newer() {
+    if (m_weeks.empty())
+        return false;
+    const auto monday = m_source.newer(m_weeks.front().monday);
+    if (!monday)
+        return false;
+    m_weeks.push_front(m_source.week(*monday));
+    m_top += m_weeks.front().lines();
+    m_selected += m_weeks.front().lines();
+    return true;
+}
+
+void DiaryList::go_home() {
+    m_weeks.clear();
+    m_top = 0;
+    m_selected = 0;
+    const auto newest = m_source.newest();
+    if (!newest)
+        return;
+    m_weeks.push_back(m_source.week(*newest));
+    // The newest entry rather than its week line.
+    if (m_weeks.front().lines() > 1)
+        m_selected = 1;
+    keep_selection_in_view();
+}
+
+void DiaryList::go_end() {
+    m_weeks.clear();
+    m_top = 0;
+    m_selected = 0;
+    const auto oldest = m_source.oldest();
+    if (!oldest)
+        return;
+    m_weeks.push_back(m_source.week(*oldest));
+    while (line_count() < diary_list_rows && load_newer()) {
+    }
+    m_selected = line_count() - 1;
+    m_top = std::max(0, m_selected - diary_list_rows + 1);
+    trim();
+}
+
+void DiaryList::keep_selection_in_view() {
+    if (m_selected < m_top)
+        m_top = m_selected;
+    if (m_selected >= m_top + diary_list_rows)
+        m_top = m_selected - diary_list_rows + 1;
+    // A full screen where the diary has the lines for it.
+    while (line_count() < m_top + diary_list_rows && load_older()) {
+    }
+    trim();
+}
+
+// Keeps a screen of lines loaded on either side of the view, and no more.
+void DiaryList::trim() {
+    while (m_weeks.size() > 1 && m_weeks.front().lines() <= m_top - diary_list_rows) {
+        m_top -= m_weeks.front().lines();
+        m_selected -= m_weeks.front().lines();
+        m_weeks.pop_front();
+    }
+    while (m_weeks.size() > 1 && line_count() - m_weeks.back().lines() >=
+                                     m_top + 2 * diary_list_rows)
+        m_weeks.pop_back();
+}
+
+bool DiaryList::move_by(int lines) {
+    int target = m_selected + lines;
+    while (target >= line_count() && load_older()) {
+    }
+    while (target < 0) {
+        const int before = m_selected;
+        if (!load_newer())
+            break;
+        target += m_selected - before;
+    }
+    target = std::clamp(target, 0, std::max(0, line_count() - 1));
+    if (target == m_selected)
+        return false;
+    m_selected = target;
+    return true;
+}
+
+ListKeyResult DiaryList::handle_key(Key key) {
+    if (is_exit_key(key))
+        return ListKeyResult::leave;
+    if (key == Key::fkey(1))
+        return ListKeyResult::help;
+    if (ascii_upper(key.char_value()) == 'E')
+        return ListKeyResult::export_csv;
+    if (m_weeks.empty())
+        return ListKeyResult::unchanged;
+    const int offset = m_selected - m_top;
+    bool moved = false;
+    switch (key.kind()) {
+    case KeyKind::cr:
+        return selected_day() ? ListKeyResult::open_entry : ListKeyResult::unchanged;
+    case KeyKind::down:
+        moved = move_by(1);
+        break;
+    case KeyKind::up:
+        moved = move_by(-1);
+        break;
+    case KeyKind::pgdn:
+    case KeyKind::pgup: {
+        // A page on, the selection staying on its row of the screen where it can.
+        moved = move_by(key == KeyKind::pgdn ? diary_list_rows : -diary_list_rows);
+        m_top = std::max(0, m_selected - offset);
+        while (line_count() < m_top + diary_list_rows && load_older()) {
+        }
+        m_top = std::clamp(m_top, 0, std::max(0, line_count() - diary_list_rows));
+        break;
+    }
+    case KeyKind::home:
+        go_home();
+        return ListKeyResult::moved;
+    case KeyKind::end:
+        go_end();
+        return ListKeyResult::moved;
+    default:
+        return ListKeyResult::unchanged;
+    }
+    keep_selection_in_view();
+    return moved ? ListKeyResult::moved : ListKeyResult::unchanged;
+}
+
+std::optional<double> DiaryList::selected_day() const {
+    const LineAt at = line_at(m_selected);
+    if (at.week == nullptr || at.line == 0)
+        return std::nullopt;
+    return at.week->entries[static_cast<std::size_t>(at.line - 1)].day;
+}
+
+void DiaryList::reload_at(double day) {
+    const int offset = m_selected - m_top;
+    m_weeks.clear();
+    m_weeks.push_back(m_source.week(monday_of(day)));
+    const DiaryWeek& week = m_weeks.front();
+    m_top = 0;
+    m_selected = 0;
+    for (std::size_t i = 0; i < week.entries.size(); ++i)
+        if (week.entries[i].day == day)
+            m_selected = static_cast<int>(i) + 1;
+    while (m_selected < offset && load_newer()) {
+    }
+    m_top = std::max(0, m_selected - offset);
+    keep_selection_in_view();
+}
+
+void DiaryList::draw(Screen& screen) const {
+    if (m_weeks.empty()) {
+        for (int row = 0; row < diary_list_rows; ++row)
+            screen.write_field(diary_list_first_row + row, 0, line_width, "");
+        const int column = (line_width - static_cast<int>(empty_text.size())) / 2;
+        screen.write_field(diary_list_first_row + diary_list_rows / 2, column,
+                           static_cast<int>(empty_text.size()), empty_text);
+        return;
+    }
+    const int count = line_count();
+    for (int row = 0; row < diary_list_rows; ++row) {
+        const int index = m_top + row;
+        std::string text;
+        if (index < count) {
+            const LineAt at = line_at(index);
+            text = at.line == 0
+                       ? week_line(*at.week)
+                       : entry_line(at.week->entries[static_cast<std::size_t>(at.line - 1)],
+                                    at.week->planned_days[static_cast<std::size_t>(at.line - 1)]);
+        }
+        screen.write_field(diary_list_first_row + row, 0, line_width, text);
+        screen.set_field_attribute(diary_list_first_row + row, 0, line_width,
+                                   index == m_selected ? diary_list_bar_attribute
+                                                       : normal_attribute);
+    }
+}
+
+void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
+                       const DiaryListActions& actions) {
+    const Rect& r = diary_list_rect;
+    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r.row, r.column,
+                       r.height, r.width);
+    screen.write_field(0, (line_width - static_cast<int>(title.size())) / 2,
+                       static_cast<int>(title.size()), title);
+    screen.write_field(1, 0, line_width, heading);
+    screen.write_field(diary_list_key_row, 0, line_width, key_line);
+    DiaryList list(diary, clock);
+    for (;;) {
+        list.draw(screen);
+        const Key key = screen.read_key();
+        switch (list.handle_key(key)) {
+        case ListKeyResult::open_entry:
+            if (const auto day = list.selected_day()) {
+                if (actions.open_entry)
+                    actions.open_entry(*day);
+                list.reload_at(*day);
+            }
+            break;
+        case ListKeyResult::export_csv:
+            if (actions.export_csv)
+                actions.export_csv();
+            break;
+        case ListKeyResult::help:
+            if (actions.help)
+                actions.help();
+            break;
+        case ListKeyResult::leave:
+            screen.remove_window(diary_list_window, RestoreScreen::yes);
+            return;
+        case ListKeyResult::moved:
+        case ListKeyResult::unchanged:
+            break;
+        }
+    }
+}

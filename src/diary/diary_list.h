@@ -1,0 +1,112 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diary/diary.h"
+#include "ui/attribute.h"
+#include "ui/geometry.h"
+#include "ui/key.h"
+
+class Clock;
+class FactDatabase;
+class Screen;
+
+// The list of the diary: the whole screen, window 6 without a frame.
+constexpr int diary_list_window = 6;
+inline constexpr Rect diary_list_rect{0, 0, 25, 80};
+// The rows of the list's lines inside the window.
+constexpr int diary_list_first_row = 2;
+constexpr int diary_list_rows = 21;
+constexpr int diary_list_key_row = 24;
+constexpr Attribute diary_list_bar_attribute = 112;
+
+// The Monday of the calendar week of the day.
+double monday_of(double day_number);
+
+// The run's time as hours, minutes and seconds typed into the form: "1:05:30", "45:10"; the
+// empty text when none was typed.
+std::string run_time_text(const DiaryRecord& record);
+
+// One week of the list: the week line, then its entries newest first, each with the planned
+// day of the kept program where there is one.
+struct DiaryWeek {
+    double monday = 0;
+    int done = 0;                  // km run
+    std::optional<int> planned;    // km planned, when the kept program has the week
+    std::vector<DiaryRecord> entries;               // newest first
+    std::vector<std::optional<PlannedDay>> planned_days; // beside each entry
+    int lines() const { return 1 + static_cast<int>(entries.size()); }
+};
+
+// The weeks the list shows, read from the diary a week at a time: every week with an entry,
+// and every week of the kept program up to today's week.
+class DiaryWeeks {
+  public:
+    DiaryWeeks(Diary& diary, const Clock& clock);
+    DiaryWeek week(double monday);
+    std::optional<double> newest();
+    std::optional<double> oldest();
+    std::optional<double> older(double monday);
+    std::optional<double> newer(double monday);
+
+  private:
+    std::optional<double> planned_in_reach(std::optional<double> start) const;
+
+    Diary& m_diary;
+    double m_this_week;
+};
+
+// What a key did to the list.
+enum class ListKeyResult { moved, unchanged, open_entry, export_csv, help, leave };
+
+// The list as it stands: the weeks in reach of the screen, the first line shown and the
+// selected one, both counted over the lines of the loaded weeks.
+class DiaryList {
+  public:
+    DiaryList(Diary& diary, const Clock& clock);
+
+    ListKeyResult handle_key(Key key);
+    // Shows the lines in the current window, the selected one in reverse.
+    void draw(Screen& screen) const;
+    // The entry on the selected line; absent on a week line or in an empty list.
+    std::optional<double> selected_day() const;
+    // Reads the weeks again and selects the day's entry (after it was edited).
+    void reload_at(double day);
+    bool empty() const { return m_weeks.empty(); }
+
+  private:
+    struct LineAt {
+        const DiaryWeek* week;
+        int line; // 0 the week line, 1.. its entries
+    };
+    int line_count() const;
+    LineAt line_at(int index) const;
+    void go_home();
+    void go_end();
+    bool load_older();
+    bool load_newer();
+    // Moves the selection by the lines, loading weeks as it goes; false when it could not move.
+    bool move_by(int lines);
+    void keep_selection_in_view();
+    void trim();
+
+    DiaryWeeks m_source;
+    std::deque<DiaryWeek> m_weeks; // newest first
+    int m_top = 0;
+    int m_selected = 0;
+};
+
+// The list screen: opens its window, shows the list, and handles the keys until Esc or F10.
+// Enter on an entry calls open_entry with its day; the key E writes the CSV file through
+// export_csv; F1 calls help.
+struct DiaryListActions {
+    std::function<void(double day)> open_entry;
+    std::function<void()> export_csv;
+    std::function<void()> help;
+};
+void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
+                       const DiaryListActions& actions);
