@@ -2,6 +2,9 @@
 
 #include "assessment/goal_suggestion.h"
 #include "diary/diary.h"
+#include "diary/diary_csv.h"
+#include "diary/diary_graph.h"
+#include "diary/diary_list.h"
 #include "diary/diary_screen.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
@@ -9,6 +12,7 @@
 #include "inputs/runner_file.h"
 #include "shell/menu_definition.h"
 #include "store/fact_file.h"
+#include "store/fatal_error.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
@@ -86,10 +90,19 @@ void Planner::menu_action(MenuSelection selection) {
             return;
         }
     case diary:
-        // Displaying and graphing the diary do nothing; the selection only returns to the menu.
-        if (selection.item == diary_item::add_entry)
+        switch (selection.item) {
+        case diary_item::add_entry:
             add_diary_entry();
-        return;
+            return;
+        case diary_item::display:
+            display_diary();
+            return;
+        case diary_item::graph:
+            graph_diary();
+            return;
+        default:
+            return;
+        }
     case help:
         if (selection.item == 0)
             show_current_help(m_db, m_screen);
@@ -103,9 +116,9 @@ void Planner::menu_action(MenuSelection selection) {
     }
 }
 
-// Opens the runner's diary, or makes it, runs the diary screen and closes the diary; without a
-// name there is no diary to open, and the runner is asked for one.
-void Planner::add_diary_entry() {
+// Opens the runner's diary, or makes it; without a name there is no diary to open, and the
+// runner is asked for one.
+std::unique_ptr<Diary> Planner::open_runner_diary() {
     const std::string base_name = diary_base_name(m_db);
     if (base_name.empty()) {
         constexpr std::string_view notice =
@@ -116,10 +129,57 @@ void Planner::add_diary_entry() {
         m_screen.read_key();
         m_screen.remove_window(message_window, RestoreScreen::yes);
         menu_action({menu_title::input, 0});
-        return;
+        return nullptr;
     }
-    const auto diary = open_diary(m_db, m_services.diary_store, base_name);
+    return open_diary(m_db, m_services.diary_store, base_name);
+}
+
+void Planner::add_diary_entry() {
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
     diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, FormHooks{});
+    close_diary(*diary);
+}
+
+// The list of entries; Enter edits one in the diary form, E writes the CSV file.
+void Planner::display_diary() {
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    const HelpContextScope context(m_db, "diary_list");
+    DiaryListActions actions;
+    actions.open_entry = [&](double day) {
+        diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, FormHooks{},
+                     DiaryStart{day});
+    };
+    actions.export_csv = [&] { export_diary(*diary); };
+    actions.help = [this] { show_current_help(m_db, m_screen); };
+    diary_list_screen(*diary, m_screen, m_services.clock, actions);
+    close_diary(*diary);
+}
+
+void Planner::export_diary(Diary& diary) {
+    const std::string file_name = diary_csv_file_name(diary_base_name(m_db));
+    try {
+        const std::size_t entries = export_diary_csv(diary, file_name);
+        message_box(m_screen, message_row,
+                    "Wrote " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+                        " to " + file_name);
+    } catch (const FatalError& error) {
+        message_box(m_screen, message_row,
+                    "Not written: " + file_name + ": error " + std::to_string(error.number()) +
+                        " (" + error.what() + ")");
+    }
+}
+
+void Planner::graph_diary() {
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    const HelpContextScope context(m_db, "diary_graph");
+    diary_graph_screen(*diary, m_screen, m_services.clock,
+                       [this] { show_current_help(m_db, m_screen); });
     close_diary(*diary);
 }
 

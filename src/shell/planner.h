@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "forms/form_editor.h"
@@ -7,6 +8,7 @@
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
 
+class Diary;
 class Screen;
 
 // Exit status after Quit.
@@ -38,7 +40,11 @@ class Planner {
   private:
     void suggest_goal_quietly();
     void quit_program();
+    std::unique_ptr<Diary> open_runner_diary();
     void add_diary_entry();
+    void display_diary();
+    void export_diary(Diary& diary);
+    void graph_diary();
 
     FactDatabase m_db;
     Screen& m_screen;

@@ -1,0 +1,120 @@
+#include "diary/diary_csv.h"
+
+#include <array>
+
+#include "calc/calendar.h"
+#include "store/atomic_file.h"
+#include "ui/code_page.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 16> text_columns = {
+    "total_hours", "total_minutes", "total_seconds", "speed_hours", "speed_minutes", "type",
+    "feeling",     "shoes",         "description",   "pulse",       "weight",        "sleep_hours",
+    "sleep_minutes", "notes",       "notes2",        "notes3",
+};
+static_assert(text_columns.size() == diary_text_fields.size());
+
+constexpr std::string_view row_end = "\r\n";
+// Rows gathered before they go to the file.
+constexpr std::size_t write_chunk = 1 << 20;
+
+bool needs_quotes(std::string_view text) {
+    if (text.empty())
+        return false;
+    if (text.front() == ' ' || text.back() == ' ')
+        return true;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ',' || c == '"' || byte < 32 || byte == 127)
+            return true;
+    }
+    return false;
+}
+
+std::string two(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string iso_date(double day) {
+    const Date date = date_of_day(day);
+    std::string year = std::to_string(date.year);
+    if (date.year >= 0 && year.size() < 4)
+        year.insert(0, 4 - year.size(), '0');
+    return year + "-" + two(date.month) + "-" + two(date.day);
+}
+
+} // namespace
+
+std::string csv_field(std::string_view pc_text) {
+    std::string utf8;
+    utf8.reserve(pc_text.size());
+    for (char c : pc_text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 128)
+            utf8 += c;
+        else
+            append_utf8(utf8, unicode_of_pc_char(byte));
+    }
+    if (!needs_quotes(pc_text))
+        return utf8;
+    std::string quoted = "\"";
+    for (char c : utf8) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string csv_header() {
+    std::string header = "date,distance_km";
+    for (std::string_view column : text_columns)
+        header += "," + std::string(column);
+    return header + ",planned_type,planned_km" + std::string(row_end);
+}
+
+std::string diary_csv_file_name(const std::string& base_name) {
+    return base_name + ".csv";
+}
+
+std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
+    AtomicFileWriter writer(file_name);
+    std::string rows = csv_header();
+    std::size_t count = 0;
+    // The kept program a year at a time, as the entries pass.
+    constexpr double planned_span = 366;
+    std::vector<PlannedDay> planned;
+    double planned_from = 0;
+    double planned_to = -1;
+    std::size_t next_planned = 0;
+    for_each_entry(diary, [&](const DiaryRecord& entry) {
+        rows += iso_date(entry.day) + "," + std::to_string(entry.distance);
+        for (const std::string& text : entry.texts)
+            rows += "," + csv_field(text);
+        if (entry.day < planned_from || entry.day > planned_to) {
+            planned_from = entry.day;
+            planned_to = entry.day + planned_span;
+            planned = diary.store().planned_days(planned_from, planned_to);
+            next_planned = 0;
+        }
+        while (next_planned < planned.size() && planned[next_planned].day < entry.day)
+            ++next_planned;
+        if (next_planned < planned.size() && planned[next_planned].day == entry.day) {
+            const PlannedDay& day = planned[next_planned];
+            rows += "," + csv_field(day.text(PlannedText::type)) + "," +
+                    csv_field(day.text(PlannedText::dist));
+        } else {
+            rows += ",,";
+        }
+        rows += row_end;
+        ++count;
+        if (rows.size() >= write_chunk) {
+            writer.write(rows);
+            rows.clear();
+        }
+    });
+    writer.write(rows);
+    writer.commit();
+    return count;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "diary/diary.h"
+
+// The diary as a CSV file (RFC 4180): a header row, then one row per entry in date order, rows
+// ending in CR LF, in UTF-8.
+//
+// | Column             | Content                                              |
+// |--------------------|------------------------------------------------------|
+// | date               | the entry's date, YYYY-MM-DD                         |
+// | distance_km        | the distance, a whole number                         |
+// | total_hours ...    | the sixteen texts of the entry as typed, one each    |
+// | planned_type       | the kept program's type of run for the day, if any   |
+// | planned_km         | the kept program's distance for the day, if any      |
+//
+// Texts keep every byte: ASCII bytes, control characters included, as they stand, the PC
+// characters above 127 as their UTF-8 equivalents. A field with a comma, a quote, a control
+// character or a blank at either end is quoted, its quotes doubled.
+
+// One field as it goes into a row.
+std::string csv_field(std::string_view pc_text);
+
+// The header row, CR LF included.
+std::string csv_header();
+
+// The runner's CSV file name: the base name + ".csv".
+std::string diary_csv_file_name(const std::string& base_name);
+
+// Writes the whole diary to the file, replacing it as a whole; gives the number of entries.
+// Failures throw FatalError (7000 + the system's error number) and leave any earlier file.
+std::size_t export_diary_csv(Diary& diary, const std::string& file_name);
