@@ -1,0 +1,231 @@
+// The program kept in the diary file: what is kept of a plan, its replacement as a whole, its
+// readings by date, diaries made before programs were kept, and the readings of the index
+// that leave its cursor alone.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "diary/diary.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
+#include "support/error_of.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A Monday.
+const double monday = *day_number(1992, 3, 2);
+
+// A week whose days have runs of the given distances (0: no run).
+WeekRecord week_of(double start, int week_no, std::array<int, days_per_week> km) {
+    WeekRecord week;
+    week.start_date = start;
+    week.week_no = week_no;
+    for (std::size_t d = 0; d < km.size(); ++d) {
+        if (km[d] == 0) {
+            week.days[d].comment = "rest";
+            continue;
+        }
+        week.days[d] = {"easy", std::to_string(km[d]), "5:00/km", "0:40", "w" + std::to_string(d)};
+    }
+    week.total_dist = total_distance(week.days);
+    return week;
+}
+
+WeekPlan plan_from(double start, int weeks) {
+    WeekPlan plan;
+    for (int w = 0; w < weeks; ++w)
+        plan.push_back(week_of(start + 7 * w, weeks - w, {0, 8, 0, 10, 0, 12 + w, 0}));
+    return plan;
+}
+
+std::vector<double> starts_of(const std::vector<PlannedWeek>& weeks) {
+    std::vector<double> starts;
+    for (const PlannedWeek& week : weeks)
+        starts.push_back(week.start);
+    return starts;
+}
+
+class KeptProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::current_path(folder.path()); }
+    void TearDown() override { std::filesystem::current_path(start_folder); }
+
+    std::filesystem::path start_folder = std::filesystem::current_path();
+    TempFolder folder;
+    FactDatabase db;
+    SqliteStoreOpener opener;
+};
+
+TEST(KeptProgramOfPlan, EveryDayWithItsDateTextsAndWeek) {
+    const WeekPlan plan = plan_from(monday, 2);
+    const KeptProgram kept = kept_program_of(plan);
+    ASSERT_EQ(kept.size(), 14u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        const WeekRecord& week = plan[i / 7];
+        const DayRecord& day = week.days[i % 7];
+        EXPECT_EQ(kept[i].day, monday + static_cast<double>(i));
+        EXPECT_EQ(kept[i].week_start, week.start_date);
+        EXPECT_EQ(kept[i].week_total, week.total_dist);
+        EXPECT_EQ(kept[i].texts, (std::array<std::string, 5>{day.type, day.dist, day.pace, day.time,
+                                                             day.comment}));
+    }
+    EXPECT_EQ(kept[1].text(PlannedText::dist), "8");
+    EXPECT_EQ(kept[8].text(PlannedText::pace), "5:00/km");
+    EXPECT_EQ(kept[2].text(PlannedText::comment), "rest");
+    EXPECT_TRUE(kept_program_of({}).empty());
+}
+
+TEST_F(KeptProgramTest, ProgramIsReplacedWholeAndReadByDate) {
+    auto diary = open_diary(db, opener, "ABc");
+    EXPECT_TRUE(diary->store().planned_days(0, 1e7).empty()); // none kept yet
+    EXPECT_FALSE(diary->store().planned_week_before(1e7));
+
+    keep_program(*diary, plan_from(monday, 3));
+    RecordStore& store = diary->store();
+    const auto days = store.planned_days(monday + 5, monday + 8);
+    ASSERT_EQ(days.size(), 4u);
+    EXPECT_EQ(days[0].day, monday + 5);
+    EXPECT_EQ(days[0].text(PlannedText::dist), "12");
+    EXPECT_EQ(days[3].day, monday + 8);
+    EXPECT_EQ(days[3].week_start, monday + 7);
+    EXPECT_EQ(days[3].week_total, 8 + 10 + 13);
+    EXPECT_EQ(store.planned_weeks(monday, monday + 14),
+              (std::vector<PlannedWeek>{{monday, 30}, {monday + 7, 31}, {monday + 14, 32}}));
+    EXPECT_EQ(starts_of(store.planned_weeks(monday + 1, monday + 13)),
+              std::vector<double>{monday + 7});
+
+    struct Near {
+        double day;
+        std::optional<double> before, after;
+    };
+    const Near nears[] = {
+        {monday - 30, std::nullopt, monday},      {monday, std::nullopt, monday + 7},
+        {monday + 3, monday, monday + 7},         {monday + 14, monday + 7, std::nullopt},
+        {monday + 100, monday + 14, std::nullopt},
+    };
+    for (const Near& near : nears) {
+        SCOPED_TRACE(near.day - monday);
+        EXPECT_EQ(store.planned_week_before(near.day), near.before);
+        EXPECT_EQ(store.planned_week_after(near.day), near.after);
+    }
+
+    // The next design replaces all of it, days that it does not have included.
+    keep_program(*diary, plan_from(monday + 70, 1));
+    EXPECT_TRUE(store.planned_days(monday, monday + 69).empty());
+    EXPECT_EQ(store.planned_days(0, 1e7).size(), 7u);
+    close_diary(*diary);
+
+    diary = open_diary(db, opener, "ABc");
+    EXPECT_EQ(starts_of(diary->store().planned_weeks(0, 1e7)), std::vector<double>{monday + 70});
+    close_diary(*diary);
+    EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+}
+
+TEST_F(KeptProgramTest, ReplacementThatFailsHalfWayLeavesTheProgramBefore) {
+    auto diary = open_diary(db, opener, "ABc");
+    keep_program(*diary, plan_from(monday, 2));
+    // Two days of one date: the second is refused after the first went in.
+    KeptProgram twice = kept_program_of(plan_from(monday + 70, 1));
+    twice.push_back(twice.back());
+    EXPECT_EQ(error_of([&] { diary->store().replace_kept_program(twice); }).number(),
+              record_store_error);
+    EXPECT_EQ(starts_of(diary->store().planned_weeks(0, 1e7)),
+              (std::vector<double>{monday, monday + 7}));
+    EXPECT_EQ(diary->store().planned_days(0, 1e7).size(), 14u);
+    close_diary(*diary);
+    EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+}
+
+// A diary that never kept a program has no table for one, and gets it with the first program.
+TEST_F(KeptProgramTest, DiaryWithoutTheTableOpensWorksAndGetsIt) {
+    DiaryRecord run;
+    run.day = monday + 1;
+    run.distance = 9;
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        save_entry(*diary, run.day, run);
+        close_diary(*diary);
+    }
+    EXPECT_EQ(file_content("ABc.dba").find("kept_program"), std::string::npos);
+    auto diary = open_diary(db, opener, "ABc");
+    EXPECT_EQ(last_entry(*diary), run);
+    EXPECT_TRUE(diary->store().planned_days(0, 1e7).empty());
+    EXPECT_FALSE(diary->store().planned_week_after(0));
+    keep_program(*diary, plan_from(monday, 1));
+    close_diary(*diary);
+    EXPECT_NE(file_content("ABc.dba").find("kept_program"), std::string::npos);
+
+    diary = open_diary(db, opener, "ABc");
+    EXPECT_EQ(last_entry(*diary), run);
+    EXPECT_EQ(diary->store().planned_days(run.day, run.day).at(0).text(PlannedText::dist), "8");
+    close_diary(*diary);
+}
+
+// With the table, a file is still a diary only when everything else about it is.
+TEST_F(KeptProgramTest, FileWithTheTableIsRefusedWhenNotADiary) {
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        keep_program(*diary, plan_from(monday, 1));
+        close_diary(*diary);
+    }
+    const std::string diary_bytes = file_content("ABc.dba");
+    std::string foreign = diary_bytes;
+    foreign[71] = 'X'; // the application id's last byte
+    // The table under another name: every mention of it, so that the file stays sound.
+    std::string renamed = diary_bytes;
+    for (auto at = renamed.find("kept_program"); at != std::string::npos;
+         at = renamed.find("kept_program", at))
+        renamed.replace(at, 12, "kept_progrxm");
+    for (const auto& [what, content] : {std::pair{"foreign", foreign}, {"renamed", renamed}}) {
+        SCOPED_TRACE(what);
+        const std::string name = folder.write(std::string(what) + ".dba", content);
+        const FatalError error = error_of([&] { opener.open_store(name); });
+        EXPECT_EQ(error.number(), record_store_error) << error.report();
+        EXPECT_EQ(file_content(name), content);
+    }
+}
+
+TEST_F(KeptProgramTest, ReadingsBesideTheCursorLeaveItWhereItIs) {
+    auto store = opener.create_store(folder.file("store.dba"));
+    const IndexHandle index = store->create_index("idx", 3, 8);
+    const StoreRecord bare{"none", {}};
+    const StoreRecord full{"dday", {RecordValue(2.0), RecordValue(std::int16_t{5}),
+                                    RecordValue(std::string("\x01,\"\xff", 4))}};
+    for (const auto& [key, record] :
+         {std::pair{" 10", full}, {" 20", bare}, {" 30", full}, {" 40", full}})
+        store->insert_key(index, key, store->append_to_chain("chn", record));
+    store->first_key(index);
+
+    EXPECT_EQ(store->key_below(index, " 20"), " 10");
+    EXPECT_EQ(store->key_below(index, " 25"), " 20");
+    EXPECT_EQ(store->key_below(index, " 10"), std::nullopt);
+    EXPECT_EQ(store->key_above(index, " 20"), " 30");
+    EXPECT_EQ(store->key_above(index, " 40"), std::nullopt);
+    EXPECT_EQ(store->key_above(index, ""), " 10");
+
+    std::vector<std::pair<std::string, StoreRecord>> seen;
+    store->scan_records(index, " 15", " 30", [&](std::string_view key, const StoreRecord& r) {
+        seen.emplace_back(std::string(key), r);
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, StoreRecord>>{{" 20", bare},
+                                                                      {" 30", full}}));
+    seen.clear();
+    store->scan_records(index, " 41", " 99",
+                        [&](std::string_view key, const StoreRecord& r) {
+                            seen.emplace_back(std::string(key), r);
+                        });
+    EXPECT_TRUE(seen.empty());
+    // The cursor is still on the first key.
+    store->next_key(index);
+    EXPECT_EQ(store->key_below(index, " 30"), " 20");
+    EXPECT_EQ(store->read_record(*store->previous_key(index)), full);
+}
+
+} // namespace
