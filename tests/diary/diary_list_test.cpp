@@ -1,0 +1,245 @@
+// The diary's list: its lines for a small diary with and without a kept program, moving through
+// a longer one, and Enter landing on the entry in the diary form.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "diary/diary_list.h"
+#include "diary/diary_screen.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
+#include "support/test_files.h"
+#include "ui/screen.h"
+#include "ui/screen_text.h"
+#include "ui/scripted_terminal.h"
+
+namespace {
+
+double march(int day) {
+    return *day_number(1992, 3, day);
+}
+
+DiaryRecord run(double day, std::int16_t km, std::string type, std::string feeling = {},
+                std::array<std::string, 3> time = {}) {
+    DiaryRecord record;
+    record.day = day;
+    record.distance = km;
+    record.texts[0] = time[0];
+    record.texts[1] = time[1];
+    record.texts[2] = time[2];
+    record.texts[5] = std::move(type);
+    record.texts[6] = std::move(feeling);
+    return record;
+}
+
+// Weeks from Monday 2 March 1992 to Monday 30 March; the week of 9 March is planned, not run.
+WeekPlan march_plan() {
+    WeekPlan plan;
+    for (int w = 0; w < 5; ++w) {
+        WeekRecord week;
+        week.start_date = march(2) + 7 * w;
+        week.week_no = 5 - w;
+        week.days[1] = {"intervals", "8", "4:30/km", "0:36", "3k WU, 6x800m"};
+        week.days[3] = {"easy", std::to_string(10 + w), "5:30/km", "0:55", ""};
+        week.days[6] = {"long", "20", "6:00/km", "2:00", ""};
+        week.total_dist = total_distance(week.days);
+        plan.push_back(week);
+    }
+    return plan;
+}
+
+class DiaryListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::current_path(folder.path());
+        diary = open_diary(db, opener, "ABc");
+    }
+    void TearDown() override {
+        close_diary(*diary);
+        std::filesystem::current_path(start_folder);
+    }
+
+    void save(const DiaryRecord& record) { save_entry(*diary, record.day, record); }
+    // Four runs over three weeks, the week of 9 March without one, and odd texts.
+    void save_fixture() {
+        save(run(march(24), 10, "easy", "good", {"", "45", "30"}));
+        save(run(march(22), 21, "long", "tired", {"1", "50", "0"}));
+        save(run(march(18), 8, "intervals"));
+        save(run(march(3), 12, std::string("\x01\x07\xff\tsteady run today", 22),
+                 "a feeling far too long for its column", {" 1 ", "5", ""}));
+    }
+    // The list's lines as shown in its window.
+    std::string shown(const DiaryList& list) {
+        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        list.draw(screen);
+        std::string text;
+        for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row) {
+            std::string line = row_text(screen.grid(), row);
+            if (!line.empty())
+                text += line + "\n";
+        }
+        screen.remove_window(diary_list_window, RestoreScreen::yes);
+        return text;
+    }
+
+    // The rows of the window that show the selection bar: always exactly one in a list.
+    int bar_rows(const DiaryList& list) {
+        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        list.draw(screen);
+        int rows = 0;
+        for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row)
+            rows += screen.read_attribute(row, 2) == diary_list_bar_attribute ? 1 : 0;
+        screen.remove_window(diary_list_window, RestoreScreen::yes);
+        return rows;
+    }
+
+    std::filesystem::path start_folder = std::filesystem::current_path();
+    TempFolder folder;
+    FactDatabase db;
+    ScriptedTerminal terminal;
+    Screen screen{terminal};
+    FixedClock clock{{1992, 3, 25}};
+    SqliteStoreOpener opener;
+    std::unique_ptr<Diary> diary;
+};
+
+TEST_F(DiaryListTest, WeeksAndEntriesNewestFirstWithoutAProgram) {
+    save_fixture();
+    DiaryList list(*diary, clock);
+    EXPECT_EQ(shown(list),
+              "─ Week of Mar 23, 1992 ───────────────── run    10 km ──────────────────────────\n"
+              " Tue Mar 24, 1992    10  45:30     easy            good\n"
+              "─ Week of Mar 16, 1992 ───────────────── run    29 km ──────────────────────────\n"
+              " Sun Mar 22, 1992    21  1:50:00   long            tired\n"
+              " Wed Mar 18, 1992     8            intervals\n"
+              "─ Week of Mar 2, 1992 ────────────────── run    12 km ──────────────────────────\n"
+              " Tue Mar 3, 1992     12  1:05:00   ☺•" "\xc2\xa0" "○steady run  a feeling fa\n");
+    EXPECT_EQ(list.selected_day(), march(24)); // the newest entry, not its week line
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
+    save_fixture();
+    keep_program(*diary, march_plan());
+    DiaryList list(*diary, clock);
+    // The week of 9 March was planned and not run; the week of 30 March lies ahead.
+    EXPECT_EQ(shown(list),
+              "─ Week of Mar 23, 1992 ───────────────── run    10 km ──── planned    41 km ────\n"
+              " Tue Mar 24, 1992    10  45:30     easy            good          intervals    8\n"
+              "─ Week of Mar 16, 1992 ───────────────── run    29 km ──── planned    40 km ────\n"
+              " Sun Mar 22, 1992    21  1:50:00   long            tired         long        20\n"
+              " Wed Mar 18, 1992     8            intervals                     rest\n"
+              "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
+              "─ Week of Mar 2, 1992 ────────────────── run    12 km ──── planned    38 km ────\n"
+              " Tue Mar 3, 1992     12  1:05:00   ☺•" "\xc2\xa0" "○steady run  a feeling fa  intervals    8\n");
+}
+
+TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
+    DiaryList list(*diary, clock);
+    EXPECT_TRUE(list.empty());
+    for (Key key : {Key(KeyKind::down), Key(KeyKind::end), Key(KeyKind::cr)})
+        EXPECT_EQ(list.handle_key(key), ListKeyResult::unchanged);
+    EXPECT_EQ(shown(list), "                         Your diary has no entries yet.\n");
+    EXPECT_EQ(list.handle_key(Key::character('e')), ListKeyResult::export_csv);
+    EXPECT_EQ(list.handle_key(Key::fkey(10)), ListKeyResult::leave);
+}
+
+// A diary of a run every other day for a year: the keys move the selection over the lines as a
+// list held whole in memory would.
+TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
+    const double first = *day_number(1991, 3, 25);
+    std::vector<double> days;
+    {
+        StoreChange change(diary->store());
+        for (double day = first; day <= march(25); day += 2) {
+            const auto record = run(day, static_cast<std::int16_t>(5 + int(day) % 7), "easy");
+            diary->store().insert_key(
+                diary->index(), diary_key(day),
+                diary->store().append_to_chain(diary_chain, to_store_record(record)));
+            days.push_back(day);
+        }
+        change.commit();
+    }
+    // The lines newest first: 0 for a week line, the day for an entry.
+    std::vector<double> lines;
+    for (auto day = days.rbegin(); day != days.rend(); ++day) {
+        if (day == days.rbegin() || monday_of(*day) != monday_of(*(day - 1)))
+            lines.push_back(0);
+        lines.push_back(*day);
+    }
+    const auto line_of = [&](std::optional<double> day) {
+        return day ? std::find(lines.begin(), lines.end(), *day) - lines.begin() : -1;
+    };
+    const int page = diary_list_rows;
+    const int last = static_cast<int>(lines.size()) - 1;
+    struct Step {
+        Key key;
+        int line; // the selected line afterwards; -1 for a week line
+    };
+    DiaryList list(*diary, clock);
+    int at = 1;
+    const auto expect_at = [&](int line) {
+        at = std::clamp(line, 0, last);
+        if (lines[static_cast<std::size_t>(at)] == 0)
+            EXPECT_EQ(list.selected_day(), std::nullopt);
+        else
+            EXPECT_EQ(line_of(list.selected_day()), at);
+        EXPECT_EQ(bar_rows(list), 1); // the selection is in view
+    };
+    expect_at(1);
+    const std::vector<std::pair<Key, std::function<int()>>> steps = {
+        {KeyKind::up, [&] { return at - 1; }},         {KeyKind::up, [&] { return at - 1; }},
+        {KeyKind::down, [&] { return at + 1; }},       {KeyKind::pgdn, [&] { return at + page; }},
+        {KeyKind::pgdn, [&] { return at + page; }},    {KeyKind::down, [&] { return at + 1; }},
+        {KeyKind::pgup, [&] { return at - page; }},    {KeyKind::end, [&] { return last; }},
+        {KeyKind::down, [&] { return last; }},         {KeyKind::pgdn, [&] { return last; }},
+        {KeyKind::pgup, [&] { return last - page; }},  {KeyKind::up, [&] { return at - 1; }},
+        {KeyKind::home, [&] { return 1; }},            {KeyKind::pgup, [&] { return 0; }},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i) + " " + to_string(steps[i].first));
+        const int want = steps[i].second();
+        list.handle_key(steps[i].first);
+        expect_at(want);
+    }
+    // Forty pages down and back up by lines lands where it began.
+    for (int i = 0; i < 40; ++i)
+        list.handle_key(KeyKind::pgdn);
+    expect_at(last);
+    for (int i = 0; i < last; ++i)
+        list.handle_key(KeyKind::up);
+    expect_at(0);
+}
+
+// Enter opens the entry in the diary form; leaving the form comes back to the list, on it.
+TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
+    save_fixture();
+    keep_program(*diary, march_plan());
+    std::vector<std::string> opened;
+    DiaryListActions actions;
+    actions.open_entry = [&](double day) {
+        diary_screen(*diary, db, screen, clock, [&] {
+            opened.push_back(db.get_field(diary_form, "D_date_day") + "." +
+                             db.get_field(diary_form, "D_date_month") + " " +
+                             row_text(screen.grid(), planned_line_row));
+            return Key(KeyKind::esc);
+        }, DiaryStart{day});
+    };
+    terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // to 22 March
+    terminal.then([&] { EXPECT_EQ(terminal.attribute_at(diary_list_first_row + 3, 2), 112); });
+    terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // a week line: nothing
+    terminal.keys({KeyKind::end, KeyKind::cr, KeyKind::esc});
+    diary_list_screen(*diary, screen, clock, actions);
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "22.3 Planned: Sun  long  20 km  6:00/km  2:00",
+                          "3.3 Planned: Tue  intervals  8 km  4:30/km  0:36  3k WU, 6x800m",
+                      }));
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+} // namespace
