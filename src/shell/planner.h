@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
 
@@ -33,13 +34,17 @@ class Planner {
     void menu_action(MenuSelection selection);
 
     FactDatabase& database() { return m_db; }
+    FormEditor& form_editor() { return m_editor; }
 
   private:
     void suggest_goal_quietly();
+    void edit_personal_details();
     void quit_program();
 
     FactDatabase m_db;
     Screen& m_screen;
     const Clock& m_clock;
     std::optional<int> m_exit_status;
+    // The one form editor: its insert mode carries over from form to form.
+    FormEditor m_editor;
 };

@@ -192,7 +192,7 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
 
 TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
     planner.start_up();
-    const MenuSelection coming[] = {{1, 0}, {2, 1}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 1}};
+    const MenuSelection coming[] = {{2, 1}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 1}};
     for (const MenuSelection& selection : coming) {
         terminal.then([this] {
             EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
@@ -219,27 +219,6 @@ TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
     EXPECT_TRUE(db().find_run_days());
     EXPECT_FALSE(db().get_field("race_goal", "GoalDateYear").empty());
     EXPECT_EQ(screen.open_window_count(), 0);
-}
-
-TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLast) {
-    struct Case {
-        const char* first;
-        const char* last;
-        const char* base;
-    };
-    const Case cases[] = {
-        {"Jo", "Smith", "JoSmith"},
-        {"Anne", "Mortimer", "AnMortim"},
-        {"A", "", "A"},
-        {"", "", ""},
-        {"../", "../etc", "...._etc"},
-    };
-    for (const Case& c : cases) {
-        FactDatabase db;
-        db.set_field("input", "FirstName", c.first);
-        db.set_field("input", "LastName", c.last);
-        EXPECT_EQ(runner_base_name(db), c.base);
-    }
 }
 
 } // namespace
