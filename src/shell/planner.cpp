@@ -1,6 +1,8 @@
 #include "shell/planner.h"
 
 #include "assessment/goal_suggestion.h"
+#include "diary/diary.h"
+#include "diary/diary_screen.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_summary.h"
@@ -19,8 +21,8 @@ constexpr std::string_view not_available = "Not available yet";
 
 } // namespace
 
-Planner::Planner(Screen& screen, const Clock& clock)
-    : m_screen(screen), m_clock(clock), m_editor(screen, m_db) {}
+Planner::Planner(Screen& screen, const PlannerServices& services)
+    : m_screen(screen), m_services(services) {}
 
 int Planner::run() {
     start_up();
@@ -41,7 +43,7 @@ void Planner::start_up() {
 // Gives time_easy and every goal setting a value before the first menu shows. Whether the
 // runner's weeks could be worked out does not matter here: the summary says so when shown.
 void Planner::suggest_goal_quietly() {
-    (void)suggest_goal(m_db, m_clock);
+    (void)suggest_goal(m_db, m_services.clock);
 }
 
 std::optional<int> Planner::main_menu() {
@@ -68,11 +70,11 @@ void Planner::menu_action(MenuSelection selection) {
     case program:
         switch (selection.item) {
         case 0:
-            open_goal_summary(m_db, m_screen, m_clock);
+            open_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::suggest_goal:
             suggest_goal_quietly();
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::plan:
         case program_item::running_days:
@@ -88,7 +90,7 @@ void Planner::menu_action(MenuSelection selection) {
     case diary:
         // Displaying and graphing the diary do nothing; the selection only returns to the menu.
         if (selection.item == diary_item::add_entry)
-            message_box(m_screen, message_row, not_available);
+            add_diary_entry();
         return;
     case help:
         if (selection.item == 0)
@@ -103,10 +105,31 @@ void Planner::menu_action(MenuSelection selection) {
     }
 }
 
+// Opens the runner's diary, or makes it, runs the diary screen and closes the diary; without a
+// name there is no diary to open, and the runner is asked for one.
+void Planner::add_diary_entry() {
+    const std::string base_name = diary_base_name(m_db);
+    if (base_name.empty()) {
+        constexpr std::string_view notice =
+            "I can't find your diary.  Have you told me your name ?";
+        m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
+                             12, 3, 57);
+        m_screen.write_field(0, 0, static_cast<int>(notice.size()), notice);
+        m_screen.read_key();
+        m_screen.remove_window(message_window, RestoreScreen::yes);
+        menu_action({menu_title::input, 0});
+        return;
+    }
+    const auto diary = open_diary(m_db, m_services.diary_store, base_name);
+    diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, FormHooks{});
+    close_diary(*diary);
+}
+
 // The profile may have changed what the runner can do now.
 void Planner::edit_personal_details() {
-    ::edit_personal_details(m_editor, m_screen, runner_form_hooks(m_db, m_screen, m_clock));
-    (void)estimate_current_ability(m_db, m_clock);
+    ::edit_personal_details(m_editor, m_screen,
+                            runner_form_hooks(m_db, m_screen, m_services.clock));
+    (void)estimate_current_ability(m_db, m_services.clock);
 }
 
 void Planner::quit_program() {

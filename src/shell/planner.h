@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "forms/form_editor.h"
+#include "shell/planner_services.h"
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
 
-class Clock;
 class Screen;
 
 // Exit status after Quit.
@@ -16,7 +16,7 @@ constexpr int quit_status = 0;
 // files are read from, and the runner's file written to, the current folder.
 class Planner {
   public:
-    Planner(Screen& screen, const Clock& clock);
+    Planner(Screen& screen, const PlannerServices& services);
 
     // Starts up and runs the main menu until the user quits; returns the exit status. Failures of
     // the data files throw FatalError.
@@ -34,17 +34,17 @@ class Planner {
     void menu_action(MenuSelection selection);
 
     FactDatabase& database() { return m_db; }
-    FormEditor& form_editor() { return m_editor; }
 
   private:
     void suggest_goal_quietly();
     void edit_personal_details();
     void quit_program();
+    void add_diary_entry();
 
     FactDatabase m_db;
     Screen& m_screen;
-    const Clock& m_clock;
+    PlannerServices m_services;
+    // The one form editor, whose insert mode carries over from form to form.
+    FormEditor m_editor{m_screen, m_db};
     std::optional<int> m_exit_status;
-    // The one form editor: its insert mode carries over from form to form.
-    FormEditor m_editor;
 };

@@ -99,6 +99,20 @@ TEST_F(GoalSummary, GoalLineStopsAtTheFirstPartThatCannotBeWorkedOut) {
     }
 }
 
+TEST_F(GoalSummary, GoalTimeKeepsItsLastSecond) {
+    db.set_field("race_goal", "GoalTimeMins", "38");
+    db.set_field("race_goal", "GoalTimeSecs", "41");
+    open_goal_summary(db, screen, clock);
+    EXPECT_EQ(terminal_text(23, 1, 28), "  Goal : 21km race in 38:41 ");
+}
+
+TEST_F(GoalSummary, WithoutACurrentAbilityTheGoalLineEndsAtItsCaption) {
+    db.remove_all(FactKind::real_value);
+    open_goal_summary(db, screen, clock);
+    EXPECT_EQ(row(23), "│  Goal : 21km race in 1:45 with 3 weeks training.    Current Ability" +
+                           std::string(10, ' ') + "│");
+}
+
 TEST_F(GoalSummary, RefreshWithoutTheWindowDrawsNothing) {
     refresh_goal_summary(db, screen, clock);
     EXPECT_EQ(screen.open_window_count(), 0);
