@@ -47,9 +47,12 @@ TEST(RatingReport, StatementsFollowTheFactors) {
         const char* days_line;
     };
     const Case cases[] = {
-        {1.0, 1.0, 1.0, well, "", "", ""},         {0.9, 1.2, 1.0, well, speed, "", ""},
-        {0.8, 1.0, 1.0, ambitious, speed, "", ""}, {1.0, 0.7999, 1.0, impossible, "", weeks, ""},
-        {1.0, 1.0, 0.7, impossible, "", "", days}, {0.95, 0.95, 0.95, ambitious, speed, weeks, days},
+        {1.0, 1.0, 1.0, well, "", "", ""},
+        {0.9, 1.2, 1.0, well, speed, "", ""},
+        {0.8, 1.0, 1.0, ambitious, speed, "", ""},
+        {1.0, 0.7999, 1.0, impossible, "", weeks, ""},
+        {1.0, 1.0, 0.7, impossible, "", "", days},
+        {0.95, 0.95, 0.95, ambitious, speed, weeks, days},
     };
     for (const Case& c : cases) {
         FactDatabase db;
