@@ -39,6 +39,7 @@ class Planner {
 
   private:
     void suggest_goal_quietly();
+    void edit_personal_details();
     void quit_program();
     std::unique_ptr<Diary> open_runner_diary();
     void add_diary_entry();
