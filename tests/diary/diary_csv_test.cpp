@@ -1,0 +1,240 @@
+// The diary as CSV: the quoting of single fields, and a whole diary of tricky texts read back
+// by a strict RFC 4180 reader here and by Python's csv module.
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "diary/diary_csv.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
+#include "store/fatal_error.h"
+#include "support/test_files.h"
+#include "support/tmux_session.h"
+#include "ui/code_page.h"
+
+namespace {
+
+// Reads RFC 4180 text: rows end in CR LF, quoted fields may hold anything with quotes doubled.
+// Fails the test on anything else.
+std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= text.size()) {
+                    ADD_FAILURE() << "a quoted field without its end";
+                    return rows;
+                }
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '\r') {
+                EXPECT_NE(text[i], '"') << "a quote in an unquoted field at " << i;
+                EXPECT_NE(text[i], '\n') << "a line feed in an unquoted field at " << i;
+                field += text[i++];
+            }
+        }
+        row.push_back(std::move(field));
+        field.clear();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        EXPECT_EQ(text.substr(i, 2), "\r\n") << "a row that does not end in CR LF at " << i;
+        i += 2;
+        rows.push_back(std::move(row));
+        row.clear();
+    }
+    return rows;
+}
+
+// What a field of PC text becomes in the file, unquoted.
+std::string utf8_of(const std::string& pc) {
+    std::string utf8;
+    for (char c : pc) {
+        if (static_cast<unsigned char>(c) < 128)
+            utf8 += c;
+        else
+            append_utf8(utf8, unicode_of_pc_char(static_cast<unsigned char>(c)));
+    }
+    return utf8;
+}
+
+std::string hex_of(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+TEST(DiaryCsvField, QuotedOnlyWhereNeededWithQuotesDoubled) {
+    const std::pair<std::string, std::string> fields[] = {
+        {"", ""},
+        {"easy run", "easy run"},
+        {"hills, then flat", "\"hills, then flat\""},
+        {"the \"long\" one", "\"the \"\"long\"\" one\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"bell\x07", "\"bell\x07\""},
+        {" padded", "\" padded\""},
+        {"padded ", "\"padded \""},
+        {std::string("nul\0byte", 8), std::string("\"nul\0byte\"", 10)},
+        {"caf\x82 \xb0", "caf\xc3\xa9 \xe2\x96\x91"}, // é and ░
+        {"5'30\"", "\"5'30\"\"\""},
+    };
+    for (const auto& [pc, field] : fields)
+        EXPECT_EQ(csv_field(pc), field) << hex_of(pc);
+}
+
+class DiaryCsvTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::current_path(folder.path());
+        diary = open_diary(db, opener, "ABc");
+    }
+    void TearDown() override {
+        if (diary)
+            close_diary(*diary);
+        std::filesystem::current_path(start_folder);
+    }
+
+    // Three entries whose texts hold everything a field can: separators, quotes, line breaks,
+    // control characters, PC characters above 127, blanks at the ends, and a very long note.
+    std::vector<DiaryRecord> save_tricky() {
+        std::vector<DiaryRecord> records(3);
+        records[0].day = *day_number(1991, 12, 31);
+        records[0].distance = 12;
+        records[0].texts = {"1",  "05", "30",         "", "",   "long, slow",
+                            "\"good\"", "old pair", "round the lake\r\nand back", "52", "70.5",
+                            "7",  "30", " spaced ",   "", std::string(2000, 'n')};
+        records[1].day = *day_number(1992, 1, 1);
+        records[1].distance = 5;
+        records[1].texts[5] = std::string("\x01\x1b[2J\x7f\xff\xfe\x80", 9);
+        records[1].texts[8] = "line\nfeed only";
+        records[1].texts[13] = "tab\there";
+        records[2].day = *day_number(1992, 3, 2);
+        records[2].distance = 32767;
+        for (const DiaryRecord& record : records)
+            save_entry(*diary, record.day, record);
+        return records;
+    }
+
+    std::filesystem::path start_folder = std::filesystem::current_path();
+    TempFolder folder;
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    std::unique_ptr<Diary> diary;
+};
+
+TEST_F(DiaryCsvTest, ReadBackTheRowsAreTheEntries) {
+    const std::vector<DiaryRecord> records = save_tricky();
+    WeekRecord week;
+    week.start_date = *day_number(1992, 3, 2);
+    week.days[0] = {"hills", "9", "5:00/km", "0:45", "8x hills"};
+    keep_program(*diary, {week});
+
+    EXPECT_EQ(export_diary_csv(*diary, "ABc.csv"), 3u);
+    const auto rows = parse_csv(file_content("ABc.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{
+                           "date",          "distance_km", "total_hours",   "total_minutes",
+                           "total_seconds", "speed_hours", "speed_minutes", "type",
+                           "feeling",       "shoes",       "description",   "pulse",
+                           "weight",        "sleep_hours", "sleep_minutes", "notes",
+                           "notes2",        "notes3",      "planned_type",  "planned_km"}));
+    const char* dates[] = {"1991-12-31", "1992-01-01", "1992-03-02"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(dates[i]);
+        std::vector<std::string> expected = {dates[i], std::to_string(records[i].distance)};
+        for (const std::string& text : records[i].texts)
+            expected.push_back(utf8_of(text));
+        expected.push_back(i == 2 ? "hills" : "");
+        expected.push_back(i == 2 ? "9" : "");
+        EXPECT_EQ(rows[i + 1], expected);
+    }
+    // Written whole: no temporary left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".zarnik-tmp-"), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(DiaryCsvTest, EmptyDiaryGivesTheHeaderAlone) {
+    EXPECT_EQ(export_diary_csv(*diary, "ABc.csv"), 0u);
+    EXPECT_EQ(file_content("ABc.csv"), csv_header());
+    EXPECT_EQ(diary_csv_file_name("AbCdefgh"), "AbCdefgh.csv");
+}
+
+TEST_F(DiaryCsvTest, FileThatCannotBeWrittenIsTheSystemsRefusal) {
+    save_tricky();
+    bool refused = false;
+    try {
+        export_diary_csv(*diary, "no such folder/ABc.csv");
+    } catch (const FatalError& error) {
+        refused = true;
+        EXPECT_EQ(error.number(), os_error_number(ENOENT));
+        EXPECT_EQ(error.file(), "no such folder/ABc.csv");
+    }
+    EXPECT_TRUE(refused);
+
+    // A folder that refuses the new file keeps the one written before.
+    folder.write("ABc.csv", "the earlier export");
+    std::filesystem::permissions(".", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    bool refused = false;
+    try {
+        export_diary_csv(*diary, "ABc.csv");
+    } catch (const FatalError& error) {
+        refused = true;
+        EXPECT_EQ(error.number(), os_error_number(EACCES));
+    }
+    std::filesystem::permissions(".", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    if (!refused)
+        GTEST_SKIP() << "root writes in every folder";
+    EXPECT_EQ(file_content("ABc.csv"), "the earlier export");
+}
+
+// Python's csv module reads the file as it stands, each field the UTF-8 text of the entry's.
+TEST_F(DiaryCsvTest, PythonReadsItUnchanged) {
+    if (run_command("command -v python3").empty())
+        GTEST_SKIP() << "python3 is not installed";
+    const std::vector<DiaryRecord> records = save_tricky();
+    export_diary_csv(*diary, "ABc.csv");
+    const std::string output = run_command(
+        "python3 -c 'import csv\n"
+        "with open(\"ABc.csv\", newline=\"\", encoding=\"utf-8\") as f:\n"
+        "    for row in csv.reader(f):\n"
+        "        print(len(row), \" \".join(x.encode().hex() for x in row[7:]))'");
+    std::string expected;
+    for (const DiaryRecord& record : records) {
+        expected += "20";
+        for (std::size_t t = 5; t < record.texts.size(); ++t)
+            expected += " " + hex_of(utf8_of(record.texts[t]));
+        expected += "  \n"; // the two planned fields, empty
+    }
+    const std::string header_line = output.substr(0, output.find('\n') + 1);
+    EXPECT_EQ(header_line.substr(0, 3), "20 ");
+    EXPECT_EQ(output.substr(header_line.size()), expected);
+}
+
+} // namespace
