@@ -200,7 +200,7 @@ TEST_F(DiaryCsvTest, FileThatCannotBeWrittenIsTheSystemsRefusal) {
     folder.write("ABc.csv", "the earlier export");
     std::filesystem::permissions(".", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    bool refused = false;
+    refused = false;
     try {
         export_diary_csv(*diary, "ABc.csv");
     } catch (const FatalError& error) {
