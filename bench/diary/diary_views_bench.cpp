@@ -1,0 +1,151 @@
+// The list, the chart and the CSV export of a diary of 100,000 entries with a kept program of
+// 520 weeks: opening the list (the diary opened and the first screen drawn), a page step, drawing
+// the chart, and writing the whole diary as CSV.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "diary/diary.h"
+#include "diary/diary_csv.h"
+#include "diary/diary_graph.h"
+#include "diary/diary_list.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
+#include "support/test_files.h"
+#include "ui/screen.h"
+#include "ui/scripted_terminal.h"
+
+namespace {
+
+constexpr int entries = 100000;
+constexpr int program_weeks = 520;
+// A Monday.
+constexpr double first_day = 700003;
+
+DiaryRecord entry(double day) {
+    DiaryRecord record;
+    record.day = day;
+    record.distance = static_cast<std::int16_t>(5 + static_cast<int>(day) % 20);
+    record.texts = {"1",  "2",  "3",     "0",    "55",   "long", "good", "old pair", "round the lake",
+                    "140", "70", "7", "30", "windy", "knee fine", "more hills next week"};
+    return record;
+}
+
+// The program's last week holds the diary's last day.
+WeekPlan program(double last_day) {
+    WeekPlan plan;
+    const double start = monday_of(last_day) - 7.0 * (program_weeks - 1);
+    for (int w = 0; w < program_weeks; ++w) {
+        WeekRecord week;
+        week.start_date = start + 7.0 * w;
+        week.week_no = program_weeks - w;
+        week.days[1] = {"intervals", "8", "4:30/km", "0:36", "3k WU, 6x800m @ 3:20, r 2:00, 2k CD"};
+        week.days[3] = {"easy", "10", "5:30/km", "0:55", "relaxed"};
+        week.days[6] = {"long", "24", "6:00/km", "2:24", "steady"};
+        week.total_dist = total_distance(week.days);
+        plan.push_back(week);
+    }
+    return plan;
+}
+
+struct Fixture {
+    TempFolder folder;
+    std::string base = folder.file("runner");
+    double last_day = first_day + entries - 1;
+    Date today = date_of_day(last_day + 1);
+
+    Fixture() {
+        FactDatabase db;
+        SqliteStoreOpener opener;
+        auto diary = open_diary(db, opener, base);
+        {
+            StoreChange change(diary->store());
+            for (int i = 0; i < entries; ++i) {
+                const double day = first_day + i;
+                diary->store().insert_key(
+                    diary->index(), diary_key(day),
+                    diary->store().append_to_chain(diary_chain, to_store_record(entry(day))));
+            }
+            change.commit();
+        }
+        keep_program(*diary, program(last_day));
+        close_diary(*diary);
+    }
+};
+
+const Fixture& fixture() {
+    static const Fixture made;
+    return made;
+}
+
+void list_opens(benchmark::State& state) {
+    const Fixture& f = fixture();
+    FixedClock clock(f.today);
+    ScriptedTerminal terminal;
+    Screen screen(terminal);
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+    for (auto _ : state) {
+        auto diary = open_diary(db, opener, f.base);
+        DiaryList list(*diary, clock);
+        list.draw(screen);
+        close_diary(*diary);
+    }
+}
+BENCHMARK(list_opens)->Unit(benchmark::kMillisecond);
+
+void list_page_step(benchmark::State& state) {
+    const Fixture& f = fixture();
+    FixedClock clock(f.today);
+    ScriptedTerminal terminal;
+    Screen screen(terminal);
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+    auto diary = open_diary(db, opener, f.base);
+    DiaryList list(*diary, clock);
+    int steps = 0;
+    for (auto _ : state) {
+        // Down through the diary a page at a time, back to the top now and then.
+        list.handle_key(++steps % 200 == 0 ? KeyKind::home : KeyKind::pgdn);
+        list.draw(screen);
+    }
+    close_diary(*diary);
+}
+BENCHMARK(list_page_step)->Unit(benchmark::kMicrosecond);
+
+void graph_draws(benchmark::State& state) {
+    const Fixture& f = fixture();
+    FixedClock clock(f.today);
+    ScriptedTerminal terminal;
+    Screen screen(terminal);
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);
+    auto diary = open_diary(db, opener, f.base);
+    for (auto _ : state) {
+        DiaryGraph graph(*diary, clock);
+        graph.handle_key(KeyKind::pgup);
+        graph.draw(screen);
+    }
+    close_diary(*diary);
+}
+BENCHMARK(graph_draws)->Unit(benchmark::kMillisecond);
+
+void csv_export(benchmark::State& state) {
+    const Fixture& f = fixture();
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, f.base);
+    const std::string file = f.folder.file("runner.csv");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(export_diary_csv(*diary, file));
+    close_diary(*diary);
+}
+BENCHMARK(csv_export)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
