@@ -29,8 +29,22 @@ DiaryRecord entry(double day) {
     DiaryRecord record;
     record.day = day;
     record.distance = static_cast<std::int16_t>(5 + static_cast<int>(day) % 20);
-    record.texts = {"1",  "2",  "3",     "0",    "55",   "long", "good", "old pair", "round the lake",
-                    "140", "70", "7", "30", "windy", "knee fine", "more hills next week"};
+    record.texts = {"1",
+                    "2",
+                    "3",
+                    "0",
+                    "55",
+                    "long",
+                    "good",
+                    "old pair",
+                    "round the lake",
+                    "140",
+                    "70",
+                    "7",
+                    "30",
+                    "windy",
+                    "knee fine",
+                    "more hills next week"};
     return record;
 }
 

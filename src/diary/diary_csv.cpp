@@ -9,9 +9,10 @@
 namespace {
 
 constexpr std::array<std::string_view, 16> text_columns = {
-    "total_hours", "total_minutes", "total_seconds", "speed_hours", "speed_minutes", "type",
-    "feeling",     "shoes",         "description",   "pulse",       "weight",        "sleep_hours",
-    "sleep_minutes", "notes",       "notes2",        "notes3",
+    "total_hours",   "total_minutes", "total_seconds", "speed_hours",
+    "speed_minutes", "type",          "feeling",       "shoes",
+    "description",   "pulse",         "weight",        "sleep_hours",
+    "sleep_minutes", "notes",         "notes2",        "notes3",
 };
 static_assert(text_columns.size() == diary_text_fields.size());
 

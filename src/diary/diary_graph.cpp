@@ -79,10 +79,10 @@ DiaryGraph::DiaryGraph(Diary& diary, const Clock& clock) : m_diary(diary) {
     const auto first_planned = week_of(diary.store().planned_week_after(before_every_day));
     const auto last_planned = week_of(diary.store().planned_week_before(after_every_day));
     m_diary_empty = !first_entry;
-    m_first_week = std::min({this_week, first_entry.value_or(this_week),
-                             first_planned.value_or(this_week)});
-    m_last_week = std::max({this_week, last_entry.value_or(this_week),
-                            last_planned.value_or(this_week)});
+    m_first_week =
+        std::min({this_week, first_entry.value_or(this_week), first_planned.value_or(this_week)});
+    m_last_week =
+        std::max({this_week, last_entry.value_or(this_week), last_planned.value_or(this_week)});
     m_end_week = this_week;
     read_weeks();
 }
@@ -147,7 +147,8 @@ void DiaryGraph::draw(Screen& screen) const {
     screen.clear_window();
     write_centred(screen, title_row, title);
     write_centred(screen, range_row,
-                  date_text(m_shown.front().monday) + " to " + date_text(m_shown.back().monday + 6));
+                  date_text(m_shown.front().monday) + " to " +
+                      date_text(m_shown.back().monday + 6));
     screen.write_field(unit_row, 0, 9, "km a week");
 
     // The scale.
@@ -155,16 +156,16 @@ void DiaryGraph::draw(Screen& screen) const {
         screen.write_char(row, label_width, static_cast<char>(pc_box::vertical));
     for (int tick = 1; tick <= graph_ticks; ++tick) {
         const int row = graph_axis_row - tick * rows_per_tick;
-        screen.write_field(row, 0, label_width,
-                           right_aligned(std::to_string(m_scale_top / graph_ticks * tick),
-                                         label_width));
+        screen.write_field(
+            row, 0, label_width,
+            right_aligned(std::to_string(m_scale_top / graph_ticks * tick), label_width));
         screen.write_char(row, label_width, static_cast<char>(pc_box::tee_left));
     }
     screen.write_field(graph_axis_row, 0, label_width, right_aligned("0", label_width));
     screen.write_char(graph_axis_row, label_width, static_cast<char>(pc_box::bottom_left));
-    screen.write_field(graph_axis_row, graph_scale_width, screen_width - graph_scale_width,
-                       std::string(screen_width - graph_scale_width,
-                                   static_cast<char>(pc_box::horizontal)));
+    screen.write_field(
+        graph_axis_row, graph_scale_width, screen_width - graph_scale_width,
+        std::string(screen_width - graph_scale_width, static_cast<char>(pc_box::horizontal)));
 
     int shown_month = 0;
     for (std::size_t i = 0; i < m_shown.size(); ++i) {
@@ -206,11 +207,11 @@ void DiaryGraph::draw(Screen& screen) const {
         write_centred(screen, graph_top_row + graph_bar_rows / 2, empty_text);
 
     const std::string run_legend = std::string(graph_bar_width, full_block) + " km run    ";
-    const std::string legend = run_legend + std::string(graph_bar_width, planned_mark) +
-                               " km planned in your program";
+    const std::string legend =
+        run_legend + std::string(graph_bar_width, planned_mark) + " km planned in your program";
     screen.write_field(legend_row, 1, static_cast<int>(legend.size()), legend);
-    screen.set_field_attribute(legend_row, 1 + static_cast<int>(run_legend.size()),
-                               graph_bar_width, graph_planned_attribute);
+    screen.set_field_attribute(legend_row, 1 + static_cast<int>(run_legend.size()), graph_bar_width,
+                               graph_planned_attribute);
     screen.write_field(key_row, 0, screen_width, key_line);
 }
 

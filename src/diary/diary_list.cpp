@@ -119,8 +119,8 @@ std::string run_time_text(const DiaryRecord& entry) {
     const std::string seconds = trimmed(entry.texts[seconds_text]);
     if (hours.empty() && minutes.empty() && seconds.empty())
         return {};
-    std::string text = hours.empty() ? (minutes.empty() ? "0" : minutes)
-                                     : hours + ":" + two_digits(minutes);
+    std::string text =
+        hours.empty() ? (minutes.empty() ? "0" : minutes) : hours + ":" + two_digits(minutes);
     return text + ":" + two_digits(seconds);
 }
 
@@ -295,8 +295,8 @@ void DiaryList::trim() {
         m_selected -= m_weeks.front().lines();
         m_weeks.pop_front();
     }
-    while (m_weeks.size() > 1 && line_count() - m_weeks.back().lines() >=
-                                     m_top + 2 * diary_list_rows)
+    while (m_weeks.size() > 1 &&
+           line_count() - m_weeks.back().lines() >= m_top + 2 * diary_list_rows)
         m_weeks.pop_back();
 }
 
@@ -413,8 +413,8 @@ void DiaryList::draw(Screen& screen) const {
 void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
                        const DiaryListActions& actions) {
     const Rect& r = diary_list_rect;
-    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r.row, r.column,
-                       r.height, r.width);
+    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r.row, r.column, r.height,
+                       r.width);
     screen.write_field(0, (line_width - static_cast<int>(title.size())) / 2,
                        static_cast<int>(title.size()), title);
     screen.write_field(1, 0, line_width, heading);

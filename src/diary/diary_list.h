@@ -35,9 +35,9 @@ std::string run_time_text(const DiaryRecord& record);
 // day of the kept program where there is one.
 struct DiaryWeek {
     double monday = 0;
-    int done = 0;                  // km run
-    std::optional<int> planned;    // km planned, when the kept program has the week
-    std::vector<DiaryRecord> entries;               // newest first
+    int done = 0;                     // km run
+    std::optional<int> planned;       // km planned, when the kept program has the week
+    std::vector<DiaryRecord> entries; // newest first
     std::vector<std::optional<PlannedDay>> planned_days; // beside each entry
     int lines() const { return 1 + static_cast<int>(entries.size()); }
 };

@@ -220,12 +220,15 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
 
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   FormEditor& editor, const FormHooks& hooks, DiaryStart start) {
-    diary_screen(diary, db, screen, clock, [&] {
-        editor.load_form(diary_form);
-        editor.open_form_window(StatusLine::off, 0, 0);
-        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
-        // The form stays in sight beneath a message about it, until the next round draws it.
-        screen.remove_window(form_window, RestoreScreen::no);
-        return key;
-    }, start);
+    diary_screen(
+        diary, db, screen, clock,
+        [&] {
+            editor.load_form(diary_form);
+            editor.open_form_window(StatusLine::off, 0, 0);
+            const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+            // The form stays in sight beneath a message about it, until the next round draws it.
+            screen.remove_window(form_window, RestoreScreen::no);
+            return key;
+        },
+        start);
 }

@@ -18,10 +18,10 @@ KeptProgram kept_program_of(const WeekPlan& plan) {
     // in date order all the same, the later of two days of one date winning.
     std::stable_sort(kept.begin(), kept.end(),
                      [](const PlannedDay& a, const PlannedDay& b) { return a.day < b.day; });
-    auto last = std::unique(kept.rbegin(), kept.rend(), [](const PlannedDay& a,
-                                                           const PlannedDay& b) {
-                    return a.day == b.day;
-                }).base();
+    auto last =
+        std::unique(kept.rbegin(), kept.rend(), [](const PlannedDay& a, const PlannedDay& b) {
+            return a.day == b.day;
+        }).base();
     kept.erase(kept.begin(), last);
     return kept;
 }

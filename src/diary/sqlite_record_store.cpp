@@ -505,8 +505,8 @@ std::optional<std::string> SqliteRecordStore::key_above(IndexHandle index, std::
     return neighbour_key(index, m_statements->key_above, key);
 }
 
-void SqliteRecordStore::scan_records(IndexHandle index, std::string_view low,
-                                     std::string_view high, const RecordVisitor& visit) {
+void SqliteRecordStore::scan_records(IndexHandle index, std::string_view low, std::string_view high,
+                                     const RecordVisitor& visit) {
     open_index_of(index);
     SqliteStatement& scan = m_statements->scan;
     StatementUse use(scan);

@@ -73,8 +73,7 @@ class SqliteRecordStore final : public RecordStore {
                                              std::string_view key);
     // The statements on the kept program; null while the file has none.
     KeptStatements* kept();
-    std::optional<double> planned_week_near(SqliteStatement KeptStatements::*statement,
-                                            double day);
+    std::optional<double> planned_week_near(SqliteStatement KeptStatements::*statement, double day);
 
     SqliteConnection m_connection;
     std::unique_ptr<Statements> m_statements;

@@ -124,9 +124,22 @@ class DiaryCsvTest : public ::testing::Test {
         std::vector<DiaryRecord> records(3);
         records[0].day = *day_number(1991, 12, 31);
         records[0].distance = 12;
-        records[0].texts = {"1",  "05", "30",         "", "",   "long, slow",
-                            "\"good\"", "old pair", "round the lake\r\nand back", "52", "70.5",
-                            "7",  "30", " spaced ",   "", std::string(2000, 'n')};
+        records[0].texts = {"1",
+                            "05",
+                            "30",
+                            "",
+                            "",
+                            "long, slow",
+                            "\"good\"",
+                            "old pair",
+                            "round the lake\r\nand back",
+                            "52",
+                            "70.5",
+                            "7",
+                            "30",
+                            " spaced ",
+                            "",
+                            std::string(2000, 'n')};
         records[1].day = *day_number(1992, 1, 1);
         records[1].distance = 5;
         records[1].texts[5] = std::string("\x01\x1b[2J\x7f\xff\xfe\x80", 9);
@@ -156,12 +169,12 @@ TEST_F(DiaryCsvTest, ReadBackTheRowsAreTheEntries) {
     EXPECT_EQ(export_diary_csv(*diary, "ABc.csv"), 3u);
     const auto rows = parse_csv(file_content("ABc.csv"));
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{
-                           "date",          "distance_km", "total_hours",   "total_minutes",
-                           "total_seconds", "speed_hours", "speed_minutes", "type",
-                           "feeling",       "shoes",       "description",   "pulse",
-                           "weight",        "sleep_hours", "sleep_minutes", "notes",
-                           "notes2",        "notes3",      "planned_type",  "planned_km"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{
+                  "date",        "distance_km",   "total_hours", "total_minutes", "total_seconds",
+                  "speed_hours", "speed_minutes", "type",        "feeling",       "shoes",
+                  "description", "pulse",         "weight",      "sleep_hours",   "sleep_minutes",
+                  "notes",       "notes2",        "notes3",      "planned_type",  "planned_km"}));
     const char* dates[] = {"1991-12-31", "1992-01-01", "1992-03-02"};
     for (std::size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(dates[i]);
@@ -220,11 +233,11 @@ TEST_F(DiaryCsvTest, PythonReadsItUnchanged) {
         GTEST_SKIP() << "python3 is not installed";
     const std::vector<DiaryRecord> records = save_tricky();
     export_diary_csv(*diary, "ABc.csv");
-    const std::string output = run_command(
-        "python3 -c 'import csv\n"
-        "with open(\"ABc.csv\", newline=\"\", encoding=\"utf-8\") as f:\n"
-        "    for row in csv.reader(f):\n"
-        "        print(len(row), \" \".join(x.encode().hex() for x in row[7:]))'");
+    const std::string output =
+        run_command("python3 -c 'import csv\n"
+                    "with open(\"ABc.csv\", newline=\"\", encoding=\"utf-8\") as f:\n"
+                    "    for row in csv.reader(f):\n"
+                    "        print(len(row), \" \".join(x.encode().hex() for x in row[7:]))'");
     std::string expected;
     for (const DiaryRecord& record : records) {
         expected += "20";

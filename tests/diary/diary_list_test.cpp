@@ -118,7 +118,9 @@ TEST_F(DiaryListTest, WeeksAndEntriesNewestFirstWithoutAProgram) {
               " Sun Mar 22, 1992    21  1:50:00   long            tired\n"
               " Wed Mar 18, 1992     8            intervals\n"
               "─ Week of Mar 2, 1992 ────────────────── run    12 km ──────────────────────────\n"
-              " Tue Mar 3, 1992     12  1:05:00   ☺•" "\xc2\xa0" "○steady run  a feeling fa\n");
+              " Tue Mar 3, 1992     12  1:05:00   ☺•"
+              "\xc2\xa0"
+              "○steady run  a feeling fa\n");
     EXPECT_EQ(list.selected_day(), march(24)); // the newest entry, not its week line
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
@@ -136,7 +138,9 @@ TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
               " Wed Mar 18, 1992     8            intervals                     rest\n"
               "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
               "─ Week of Mar 2, 1992 ────────────────── run    12 km ──── planned    38 km ────\n"
-              " Tue Mar 3, 1992     12  1:05:00   ☺•" "\xc2\xa0" "○steady run  a feeling fa  intervals    8\n");
+              " Tue Mar 3, 1992     12  1:05:00   ☺•"
+              "\xc2\xa0"
+              "○steady run  a feeling fa  intervals    8\n");
 }
 
 TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
@@ -193,13 +197,13 @@ TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
     };
     expect_at(1);
     const std::vector<std::pair<Key, std::function<int()>>> steps = {
-        {KeyKind::up, [&] { return at - 1; }},         {KeyKind::up, [&] { return at - 1; }},
-        {KeyKind::down, [&] { return at + 1; }},       {KeyKind::pgdn, [&] { return at + page; }},
-        {KeyKind::pgdn, [&] { return at + page; }},    {KeyKind::down, [&] { return at + 1; }},
-        {KeyKind::pgup, [&] { return at - page; }},    {KeyKind::end, [&] { return last; }},
-        {KeyKind::down, [&] { return last; }},         {KeyKind::pgdn, [&] { return last; }},
-        {KeyKind::pgup, [&] { return last - page; }},  {KeyKind::up, [&] { return at - 1; }},
-        {KeyKind::home, [&] { return 1; }},            {KeyKind::pgup, [&] { return 0; }},
+        {KeyKind::up, [&] { return at - 1; }},        {KeyKind::up, [&] { return at - 1; }},
+        {KeyKind::down, [&] { return at + 1; }},      {KeyKind::pgdn, [&] { return at + page; }},
+        {KeyKind::pgdn, [&] { return at + page; }},   {KeyKind::down, [&] { return at + 1; }},
+        {KeyKind::pgup, [&] { return at - page; }},   {KeyKind::end, [&] { return last; }},
+        {KeyKind::down, [&] { return last; }},        {KeyKind::pgdn, [&] { return last; }},
+        {KeyKind::pgup, [&] { return last - page; }}, {KeyKind::up, [&] { return at - 1; }},
+        {KeyKind::home, [&] { return 1; }},           {KeyKind::pgup, [&] { return 0; }},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i) + " " + to_string(steps[i].first));
@@ -223,12 +227,15 @@ TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     std::vector<std::string> opened;
     DiaryListActions actions;
     actions.open_entry = [&](double day) {
-        diary_screen(*diary, db, screen, clock, [&] {
-            opened.push_back(db.get_field(diary_form, "D_date_day") + "." +
-                             db.get_field(diary_form, "D_date_month") + " " +
-                             row_text(screen.grid(), planned_line_row));
-            return Key(KeyKind::esc);
-        }, DiaryStart{day});
+        diary_screen(
+            *diary, db, screen, clock,
+            [&] {
+                opened.push_back(db.get_field(diary_form, "D_date_day") + "." +
+                                 db.get_field(diary_form, "D_date_month") + " " +
+                                 row_text(screen.grid(), planned_line_row));
+                return Key(KeyKind::esc);
+            },
+            DiaryStart{day});
     };
     terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // to 22 March
     terminal.then([&] { EXPECT_EQ(terminal.attribute_at(diary_list_first_row + 3, 2), 112); });

@@ -49,8 +49,7 @@ TEST(DiaryViewsEndToEnd, ListChartAndCsvOfTheRuns) {
     // The list: newest first, each under its week's line.
     session.keys("Right Right Down Down Enter");
     ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
-    const std::string today_line = " " + weekday_name(today_number) + " " +
-                                   date_text(today_number);
+    const std::string today_line = " " + weekday_name(today_number) + " " + date_text(today_number);
     ASSERT_TRUE(session.wait_for(today_line)) << session.screen_text();
     const auto rows = session.rows();
     ASSERT_GE(rows.size(), 25u);
@@ -84,12 +83,12 @@ TEST(DiaryViewsEndToEnd, ListChartAndCsvOfTheRuns) {
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 
-    const std::string csv = run_command(
-        "cd '" + session.folder().string() +
-        "' && python3 -c 'import csv\n"
-        "with open(\"AbCdefgh.csv\", newline=\"\", encoding=\"utf-8\") as f:\n"
-        "    for row in csv.reader(f):\n"
-        "        print(\"|\".join(row[:2] + row[7:8]))'");
+    const std::string csv =
+        run_command("cd '" + session.folder().string() +
+                    "' && python3 -c 'import csv\n"
+                    "with open(\"AbCdefgh.csv\", newline=\"\", encoding=\"utf-8\") as f:\n"
+                    "    for row in csv.reader(f):\n"
+                    "        print(\"|\".join(row[:2] + row[7:8]))'");
     const Date year_ago = {today.year - 1, today.month, today.day};
     const auto iso = [](const Date& d) {
         char text[16];

@@ -106,8 +106,8 @@ TEST_F(KeptProgramTest, ProgramIsReplacedWholeAndReadByDate) {
         std::optional<double> before, after;
     };
     const Near nears[] = {
-        {monday - 30, std::nullopt, monday},      {monday, std::nullopt, monday + 7},
-        {monday + 3, monday, monday + 7},         {monday + 14, monday + 7, std::nullopt},
+        {monday - 30, std::nullopt, monday},       {monday, std::nullopt, monday + 7},
+        {monday + 3, monday, monday + 7},          {monday + 14, monday + 7, std::nullopt},
         {monday + 100, monday + 14, std::nullopt},
     };
     for (const Near& near : nears) {
@@ -196,8 +196,9 @@ TEST_F(KeptProgramTest, ReadingsBesideTheCursorLeaveItWhereItIs) {
     auto store = opener.create_store(folder.file("store.dba"));
     const IndexHandle index = store->create_index("idx", 3, 8);
     const StoreRecord bare{"none", {}};
-    const StoreRecord full{"dday", {RecordValue(2.0), RecordValue(std::int16_t{5}),
-                                    RecordValue(std::string("\x01,\"\xff", 4))}};
+    const StoreRecord full{"dday",
+                           {RecordValue(2.0), RecordValue(std::int16_t{5}),
+                            RecordValue(std::string("\x01,\"\xff", 4))}};
     for (const auto& [key, record] :
          {std::pair{" 10", full}, {" 20", bare}, {" 30", full}, {" 40", full}})
         store->insert_key(index, key, store->append_to_chain("chn", record));
@@ -214,13 +215,12 @@ TEST_F(KeptProgramTest, ReadingsBesideTheCursorLeaveItWhereItIs) {
     store->scan_records(index, " 15", " 30", [&](std::string_view key, const StoreRecord& r) {
         seen.emplace_back(std::string(key), r);
     });
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, StoreRecord>>{{" 20", bare},
-                                                                      {" 30", full}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, StoreRecord>>{{" 20", bare}, {" 30", full}}));
     seen.clear();
-    store->scan_records(index, " 41", " 99",
-                        [&](std::string_view key, const StoreRecord& r) {
-                            seen.emplace_back(std::string(key), r);
-                        });
+    store->scan_records(index, " 41", " 99", [&](std::string_view key, const StoreRecord& r) {
+        seen.emplace_back(std::string(key), r);
+    });
     EXPECT_TRUE(seen.empty());
     // The cursor is still on the first key.
     store->next_key(index);
