@@ -195,8 +195,9 @@ std::optional<double> DiaryWeeks::oldest() {
 }
 
 std::optional<double> DiaryWeeks::older(double monday) {
-    return later_of(week_of(entry_day_before(m_diary, monday)),
-                    planned_in_reach(m_diary.store().planned_week_before(monday)));
+    return later_of(
+        week_of(entry_day_before(m_diary, monday)),
+        planned_in_reach(m_diary.store().planned_week_before(std::min(monday, m_this_week + 7))));
 }
 
 std::optional<double> DiaryWeeks::newer(double monday) {

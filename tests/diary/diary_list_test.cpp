@@ -143,6 +143,21 @@ TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
               "○steady run  a feeling fa  intervals    8\n");
 }
 
+// A run dated after today (the clock was set back): its week comes first, then the planned weeks
+// up to today's, the planned week between them left out.
+TEST_F(DiaryListTest, PlannedWeeksAheadOfTodayAreLeftOut) {
+    keep_program(*diary, march_plan());
+    save(run(*day_number(1992, 4, 8), 7, "easy"));
+    DiaryList list(*diary, clock);
+    EXPECT_EQ(shown(list),
+              "─ Week of Apr 6, 1992 ────────────────── run     7 km ──────────────────────────\n"
+              " Wed Apr 8, 1992      7            easy\n"
+              "─ Week of Mar 23, 1992 ───────────────── run     0 km ──── planned    41 km ────\n"
+              "─ Week of Mar 16, 1992 ───────────────── run     0 km ──── planned    40 km ────\n"
+              "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
+              "─ Week of Mar 2, 1992 ────────────────── run     0 km ──── planned    38 km ────\n");
+}
+
 TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
     DiaryList list(*diary, clock);
     EXPECT_TRUE(list.empty());
