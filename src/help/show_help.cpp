@@ -7,6 +7,7 @@
 
 #include "calc/rounding.h"
 #include "help/help_context.h"
+#include "store/data_files.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
@@ -74,7 +75,8 @@ HelpText read_help_text(FactDatabase& db, const HelpEntry& entry) {
         return {std::nullopt, "its index is damaged"};
     const auto offset = static_cast<std::int64_t>(round_to_int(entry.position));
     try {
-        const Fact h = read_fact_at(*file_name, offset, help_section(), db.symbols());
+        const Fact h =
+            read_fact_at(data_file_path(*file_name), offset, help_section(), db.symbols());
         return {h.args.at(0).as_string(), {}};
     } catch (const FatalError& error) {
         if (error.number() == os_error_number(ENOENT))

@@ -10,7 +10,8 @@ enum class HelpFound { yes, no };
 
 // Shows the help text indexed under the key: the first helptext fact of the key gives the window
 // (number 81: attributes, title, position and size) and the byte offset of the text's line in
-// the help file named by the helpfile fact. The text is shown in the read-only viewer until the
+// the help file named by the helpfile fact (looked for as the other data files are, see
+// store/data_files.h). The text is shown in the read-only viewer until the
 // user ends it, and the window is removed, restoring what it covered. When the help file is
 // missing or the line there is not a help text, a short notice waits for a key instead; the
 // program carries on either way. HelpFound::no (nothing shown) when the index has no entry.

@@ -23,6 +23,8 @@ struct EmergencyState {
     volatile sig_atomic_t reset_length = 0;
     int wake_read = -1;
     int wake_write = -1;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t end_signal = 0; // the SIGHUP or SIGTERM the program is to end on
 };
 
 EmergencyState g_state;
@@ -74,11 +76,34 @@ void on_fatal_signal(int sig, siginfo_t* info, void* /*context*/) {
     errno = saved_errno;
 }
 
-void on_resize(int /*sig*/) {
-    const int saved_errno = errno;
+void wake_up() {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_state.wake_write, &byte, 1);
+}
+
+void on_resize(int /*sig*/) {
+    const int saved_errno = errno;
+    g_state.resized = 1;
+    wake_up();
     errno = saved_errno;
+}
+
+bool is_end_request(int sig) {
+    return sig == SIGHUP || sig == SIGTERM;
+}
+
+// The first SIGHUP or SIGTERM only asks the program to end: it wakes the key wait, which saves
+// what the user typed before the terminal goes. A second one, or one while nothing is armed,
+// ends the program at once, as any other fatal signal does.
+void on_signal(int sig, siginfo_t* info, void* context) {
+    if (is_end_request(sig) && g_state.armed && g_state.end_signal == 0) {
+        const int saved_errno = errno;
+        g_state.end_signal = sig;
+        wake_up();
+        errno = saved_errno;
+        return;
+    }
+    on_fatal_signal(sig, info, context);
 }
 
 void restore_at_exit() {
@@ -119,6 +144,8 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
     g_state.reset_length = 0;
     g_state.wake_read = fds[0];
     g_state.wake_write = fds[1];
+    g_state.resized = 0;
+    g_state.end_signal = 0;
     g_state.armed = 1;
     g_active = true;
 
@@ -130,7 +157,7 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
         ::sigaltstack(&ours, nullptr);
     }
     struct sigaction action {};
-    action.sa_sigaction = on_fatal_signal;
+    action.sa_sigaction = on_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i)
@@ -173,10 +200,15 @@ int TerminalRestore::resize_fd() const {
 
 bool TerminalRestore::drain_resize() {
     char buffer[64];
-    bool any = false;
-    while (::read(g_state.wake_read, buffer, sizeof buffer) > 0)
-        any = true;
-    return any;
+    while (::read(g_state.wake_read, buffer, sizeof buffer) > 0) {
+    }
+    const bool resized = g_state.resized != 0;
+    g_state.resized = 0;
+    return resized;
+}
+
+int TerminalRestore::end_signal() const {
+    return g_state.end_signal;
 }
 
 void TerminalRestore::disarm() {
