@@ -15,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/screen_text.h"
 #include "ui/scripted_terminal.h"
+#include "ui/session_end.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,58 @@ TEST_F(PlannerTest, QuitSavesTheRunnersFileWithoutLayoutsOrHelp) {
     for (const Fact& fact : saved.facts(FactKind::screen))
         EXPECT_EQ(fact.args.at(1).as_compound().alternative, kind_index(FactKind::value));
     EXPECT_FALSE(saved.facts(FactKind::screen).empty());
+}
+
+// A hang-up, SIGTERM or leaving the too-small notice reaches the planner from its key wait, in
+// the middle of whatever it shows; what was typed is saved as at Quit and the end passes on.
+TEST_F(PlannerTest, ASessionEndedByTheTerminalSavesTheRunnersFileAsQuitDoes) {
+    struct Case {
+        const char* name;
+        EndReason reason;
+        const char* last_name;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"hang-up", EndReason::hangup, "Mortimer", {"AnMortim.set"}},
+        {"terminate", EndReason::terminate, "Mortimer", {"AnMortim.set"}},
+        {"left the small terminal", EndReason::terminal_unusable, "Mortimer", {"AnMortim.set"}},
+        {"input ended", EndReason::input_ended, "Mortimer", {"AnMortim.set"}},
+        {"no name", EndReason::hangup, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : runner_files())
+            fs::remove(name);
+        ScriptedTerminal ending;
+        Screen ending_screen{ending};
+        Planner ended{ending_screen, clock};
+        const std::string last_name = c.last_name;
+        ending.then([&] {
+            ended.database().set_field("input", "FirstName", last_name.empty() ? "" : "Anne");
+            ended.database().set_field("input", "LastName", last_name);
+            ended.database().set_int("traindays", 6);
+        });
+        // In the middle of the Program curtain, with the summary open.
+        ending.keys({KeyKind::right, KeyKind::down});
+        ending.end_session(c.reason, "why");
+        ending.type("q"); // never read
+        try {
+            ended.run();
+            ADD_FAILURE() << "the session did not end";
+        } catch (const SessionEnd& end) {
+            EXPECT_EQ(end.reason(), c.reason);
+            EXPECT_STREQ(end.what(), "why");
+        }
+        EXPECT_EQ(ending.keys_left(), 1u);
+        EXPECT_EQ(runner_files(), c.files);
+        if (c.files.empty())
+            continue;
+        FactDatabase saved;
+        load_fact_file(saved, c.files.front());
+        EXPECT_EQ(saved.get_int("traindays"), 6);
+        EXPECT_EQ(saved.get_field("input", "LastName"), "Mortimer");
+        EXPECT_TRUE(saved.facts(FactKind::helptext).empty());
+    }
 }
 
 TEST_F(PlannerTest, ProgramCurtainShowsTheSummaryUntilItCloses) {
