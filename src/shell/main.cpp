@@ -1,8 +1,12 @@
 #include <cstdio>
+#include <random>
 #include <string_view>
 #include <vector>
 
 #include "calc/clock.h"
+#include "designer/random_source.h"
+#include "display/cups_printer.h"
+#include "display/memory_gauge.h"
 #include "shell/command_line.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
@@ -20,7 +24,10 @@ int run_planner() {
             NcursesTerminal terminal;
             Screen screen(terminal);
             SystemClock clock;
-            Planner planner(screen, clock);
+            SeededRandomSource random(std::random_device{}());
+            CupsPrinter printer;
+            SystemMemoryGauge memory;
+            Planner planner(screen, {clock, random, printer, memory});
             return planner.run();
         });
     });

@@ -3,9 +3,9 @@
 #include "assessment/goal_suggestion.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
-#include "shell/goal_summary.h"
+#include "inputs/goal_summary.h"
+#include "inputs/runner_file.h"
 #include "shell/menu_definition.h"
-#include "shell/runner_file.h"
 #include "store/data_files.h"
 #include "store/fact_file.h"
 #include "ui/message_box.h"
@@ -19,7 +19,8 @@ constexpr std::string_view not_available = "Not available yet";
 
 } // namespace
 
-Planner::Planner(Screen& screen, const Clock& clock) : m_screen(screen), m_clock(clock) {}
+Planner::Planner(Screen& screen, const PlannerServices& services)
+    : m_screen(screen), m_services(services) {}
 
 int Planner::run() {
     try {
@@ -46,7 +47,7 @@ void Planner::start_up() {
 // Gives time_easy and every goal setting a value before the first menu shows. Whether the
 // runner's weeks could be worked out does not matter here: the summary says so when shown.
 void Planner::suggest_goal_quietly() {
-    (void)suggest_goal(m_db, m_clock);
+    (void)suggest_goal(m_db, m_services.clock);
 }
 
 std::optional<int> Planner::main_menu() {
@@ -73,11 +74,11 @@ void Planner::menu_action(MenuSelection selection) {
     case program:
         switch (selection.item) {
         case 0:
-            open_goal_summary(m_db, m_screen, m_clock);
+            open_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::suggest_goal:
             suggest_goal_quietly();
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::plan:
         case program_item::running_days:
