@@ -32,7 +32,7 @@ constexpr int os_error_number(int err) {
     return 7000 + err;
 }
 
-// A file to be read that is not a regular file (a FIFO, a device, a socket): refused as the
+// A file to be read that is not a regular file (a FIFO, a device): refused as the
 // operating system refuses what does not fit (EINVAL), before it can block anything.
 constexpr int not_regular_file_error = os_error_number(EINVAL);
 
