@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -10,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <csignal>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -153,11 +152,11 @@ struct NcursesTerminal::Impl {
     int term_rows = 0;
     int term_columns = 0;
 
-    Impl();
-    ~Impl();
     // Escapes typed in a row while the notice is up; two leave.
     int notice_escapes = 0;
 
+    Impl();
+    ~Impl();
     void ask_for_full_size();
     void set_up_colours();
     void set_up_glyphs();
