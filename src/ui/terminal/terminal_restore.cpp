@@ -23,7 +23,6 @@ struct EmergencyState {
     volatile sig_atomic_t reset_length = 0;
     int wake_read = -1;
     int wake_write = -1;
-    volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t end_signal = 0; // the SIGHUP or SIGTERM the program is to end on
 };
 
@@ -76,15 +75,18 @@ void on_fatal_signal(int sig, siginfo_t* info, void* /*context*/) {
     errno = saved_errno;
 }
 
-void wake_up() {
-    const char byte = 1;
+// What woke the key wait, one byte per signal in the pipe, so that none is lost between reading
+// the pipe and acting on it.
+constexpr char resize_byte = 'r';
+constexpr char end_byte = 'e';
+
+void wake_up(char byte) {
     [[maybe_unused]] const ssize_t n = ::write(g_state.wake_write, &byte, 1);
 }
 
 void on_resize(int /*sig*/) {
     const int saved_errno = errno;
-    g_state.resized = 1;
-    wake_up();
+    wake_up(resize_byte);
     errno = saved_errno;
 }
 
@@ -99,7 +101,7 @@ void on_signal(int sig, siginfo_t* info, void* context) {
     if (is_end_request(sig) && g_state.armed && g_state.end_signal == 0) {
         const int saved_errno = errno;
         g_state.end_signal = sig;
-        wake_up();
+        wake_up(end_byte);
         errno = saved_errno;
         return;
     }
@@ -144,7 +146,6 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
     g_state.reset_length = 0;
     g_state.wake_read = fds[0];
     g_state.wake_write = fds[1];
-    g_state.resized = 0;
     g_state.end_signal = 0;
     g_state.armed = 1;
     g_active = true;
@@ -200,10 +201,9 @@ int TerminalRestore::resize_fd() const {
 
 bool TerminalRestore::drain_resize() {
     char buffer[64];
-    while (::read(g_state.wake_read, buffer, sizeof buffer) > 0) {
-    }
-    const bool resized = g_state.resized != 0;
-    g_state.resized = 0;
+    bool resized = false;
+    for (ssize_t n = 0; (n = ::read(g_state.wake_read, buffer, sizeof buffer)) > 0;)
+        resized = resized || std::find(buffer, buffer + n, resize_byte) != buffer + n;
     return resized;
 }
 
