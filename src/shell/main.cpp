@@ -5,6 +5,7 @@
 
 #include "calc/clock.h"
 #include "designer/random_source.h"
+#include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
 #include "display/memory_gauge.h"
 #include "shell/command_line.h"
@@ -27,7 +28,8 @@ int run_planner() {
             SeededRandomSource random(std::random_device{}());
             CupsPrinter printer;
             SystemMemoryGauge memory;
-            Planner planner(screen, {clock, random, printer, memory});
+            SqliteStoreOpener diary_store;
+            Planner planner(screen, {clock, random, printer, memory, diary_store});
             return planner.run();
         });
     });
