@@ -319,6 +319,51 @@ TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
+// The end reaches the diary screen from its key wait, never in the middle of a save: the diary
+// is closed on the way out, keeps what was saved, and the runner's file is written.
+TEST_F(PlannerTest, ASessionEndedInTheDiaryLeavesItWhole) {
+    const auto name_the_runner = [](FactDatabase& database) {
+        database.set_field("input", "FirstName", "Ab");
+        database.set_field("input", "LastName", "Cdefghij");
+    };
+    planner.start_up();
+    name_the_runner(db());
+    terminal.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab});
+    terminal.type("12");
+    terminal.key(Key::fkey(10));
+    planner.menu_action({3, 1});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+
+    // A new run, back in the diary and typing, when the terminal goes.
+    ScriptedTerminal ending;
+    Screen ending_screen{ending};
+    Planner ended{ending_screen, services};
+    ending.then([&] { name_the_runner(ended.database()); });
+    ending.type("da");
+    ending.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab, KeyKind::del, KeyKind::del});
+    ending.type("99");
+    ending.then([&] {
+        EXPECT_NE(ending.row_text(1).find("TRAINING DIARY"), std::string::npos)
+            << ending.screen_text();
+    });
+    ending.end_session(EndReason::hangup);
+    EXPECT_THROW(ended.run(), SessionEnd);
+    EXPECT_EQ(runner_files(), std::vector<std::string>{"AbCdefgh.set"});
+    EXPECT_EQ(store_integrity_check("AbCdefgh.dba"), "ok");
+
+    // What was saved before is there.
+    ScriptedTerminal again;
+    Screen again_screen{again};
+    Planner restarted{again_screen, services};
+    restarted.start_up();
+    name_the_runner(restarted.database());
+    restarted.database().set_field("diaryin", "D_dist", "");
+    again.then([&] { EXPECT_EQ(restarted.database().get_field("diaryin", "D_dist"), "12"); });
+    again.key(KeyKind::esc);
+    restarted.menu_action({3, 1});
+    EXPECT_EQ(again.keys_left(), 0u);
+}
+
 TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
     planner.start_up();
     db().remove_all(FactKind::rundays);
