@@ -28,6 +28,7 @@ struct Start {
     std::string before;      // shell commands run in the folder first
     int columns = 80;
     int rows = 25;
+    int runs = 1;
 };
 
 Start in_environment(const std::string& environment) {
@@ -48,6 +49,12 @@ Start with_rows(int rows) {
     return start;
 }
 
+Start runs(int count) {
+    Start start;
+    start.runs = count;
+    return start;
+}
+
 Start after(const std::string& commands) {
     Start start;
     start.before = commands;
@@ -56,8 +63,9 @@ Start after(const std::string& commands) {
 
 class PlannerSession : public TmuxSession {
   public:
-    // The folder gets the data files named. The pane shows, after the planner, its exit status
-    // and the terminal modes.
+    // The folder gets the data files named. The planner runs `how.runs` times in a row, each run
+    // followed by its exit status and each next run waiting for Enter; then the pane shows the
+    // terminal modes.
     explicit PlannerSession(const std::vector<std::string>& data_files, const Start& how = {},
                             const std::string& defaults_to_add = {})
         : TmuxSession("zarnik-shell-e2e") {
@@ -65,11 +73,12 @@ class PlannerSession : public TmuxSession {
             fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, folder() / name);
         if (!defaults_to_add.empty())
             std::ofstream(folder() / "zarnik.def", std::ios::app) << defaults_to_add;
-        start(how.before + "env " + how.environment + " '" + how.program + "' " + how.redirection +
-                  "\n" +
-                  "echo \"exit status $?\"\n"
-                  "stty -a\n",
-              how.columns, how.rows);
+        std::string script = how.before;
+        for (int run = 1; run <= how.runs; ++run)
+            script += std::string(run > 1 ? "read next\n" : "") + "env " + how.environment + " '" +
+                      how.program + "' " + how.redirection + "\necho \"exit status $? of run " +
+                      std::to_string(run) + "\"\n";
+        start(script + "stty -a\n", how.columns, how.rows);
     }
 
     std::vector<std::string> runner_files() const {
@@ -153,6 +162,45 @@ TEST_F(ShellEndToEnd, AMissingDataFileEndsWithItsReportAfterTheTerminalIsBack) {
     // POSIX keeps the low 8 bits of 7002.
     EXPECT_NE(text.find("exit status 90"), std::string::npos) << text;
     EXPECT_EQ(text.find("┌"), std::string::npos) << text;
+}
+
+TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
+    PlannerSession session(all_data_files, runs(2));
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    // The day is two wide: typing runs on into the month; the full year runs on to Birthday,
+    // where Enter goes on to Age.
+    session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
+    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+    // From Age on to Sex, which is one wide: typing runs on into the long run beside it.
+    session.keys("Tab m 20");
+    ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+    ASSERT_TRUE(fs::exists(session.folder() / "JoSmith.set"));
+    session.keys("Enter");
+
+    // The second run knows nothing until the name is typed.
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("F10 or Esc when finished.")) << session.screen_text();
+    EXPECT_EQ(session.screen_text().find("1960"), std::string::npos) << session.screen_text();
+    session.keys("Jo Tab Smith Enter");
+    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+    const auto rows = session.rows();
+    ASSERT_GE(rows.size(), 10u);
+    EXPECT_NE(rows[3].find("First name :  Jo "), std::string::npos) << rows[3];
+    EXPECT_NE(rows[5].find(":  12 6  1960"), std::string::npos) << rows[5];
+    EXPECT_NE(rows[7].find("Sex (m/f) :  m"), std::string::npos) << rows[7];
+    EXPECT_NE(rows[9].find("Longest run now (km) :  20"), std::string::npos) << rows[9];
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
 }
 
 struct TerminalCase {
@@ -266,6 +314,39 @@ TEST_F(ShellEndToEnd, HangUpAndTerminateSaveTheRunnersFileFirst) {
         EXPECT_EQ(saved.get_field("input", "WeekDist"), "42");
         EXPECT_TRUE(saved.facts(FactKind::helptext).empty());
     }
+}
+
+// The profile typed in a session that a hang-up ends is there the next time, with the name.
+TEST_F(ShellEndToEnd, AProfileTypedBeforeAHangUpComesBackWithTheName) {
+    PlannerSession session(all_data_files, runs(2));
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
+    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+    session.keys("Tab m 20");
+    ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+    // Still in the form, with the last field being typed.
+    const pid_t pid = session.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(session.wait_for("exit status 129 of run 1")) << session.screen_text();
+    ASSERT_EQ(session.runner_files(), std::vector<std::string>{"JoSmith.set"});
+    session.keys("Enter");
+
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("F10 or Esc when finished.")) << session.screen_text();
+    session.keys("Jo Tab Smith Enter");
+    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+    const auto rows = session.rows();
+    ASSERT_GE(rows.size(), 10u);
+    EXPECT_NE(rows[7].find("Sex (m/f) :  m"), std::string::npos) << rows[7];
+    EXPECT_NE(rows[9].find("Longest run now (km) :  20"), std::string::npos) << rows[9];
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
 }
 
 // Whether the process exists and has not ended (a process that ended stays until it is reaped).
