@@ -3,6 +3,7 @@
 #include "assessment/goal_suggestion.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
+#include "inputs/training_dialogs.h"
 #include "shell/goal_summary.h"
 #include "shell/menu_definition.h"
 #include "shell/runner_file.h"
@@ -71,11 +72,23 @@ void Planner::menu_action(MenuSelection selection) {
             suggest_goal_quietly();
             refresh_goal_summary(m_db, m_screen, m_clock);
             return;
-        case program_item::plan:
         case program_item::running_days:
+            ask_train_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_clock);
+            return;
         case program_item::long_run_day:
+            ask_long_run_day(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_clock);
+            return;
         case program_item::available_days:
+            ask_available_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_clock);
+            return;
         case program_item::speed_sessions:
+            ask_speed_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_clock);
+            return;
+        case program_item::plan:
         case program_item::goal_race:
             message_box(m_screen, message_row, not_available);
             return;

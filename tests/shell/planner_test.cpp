@@ -38,6 +38,8 @@ class PlannerTest : public ::testing::Test {
     }
 
     FactDatabase& db() { return planner.database(); }
+    // What opening the "Program" curtain shows below it.
+    void menu_action_summary() { planner.menu_action({2, 0}); }
     std::vector<std::string> runner_files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_folder))
@@ -192,7 +194,7 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
 
 TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
     planner.start_up();
-    const MenuSelection coming[] = {{1, 0}, {2, 1}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 1}};
+    const MenuSelection coming[] = {{1, 0}, {2, 1}, {2, 7}, {3, 1}};
     for (const MenuSelection& selection : coming) {
         terminal.then([this] {
             EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
@@ -219,6 +221,88 @@ TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
     EXPECT_TRUE(db().find_run_days());
     EXPECT_FALSE(db().get_field("race_goal", "GoalDateYear").empty());
     EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+const std::string summary_heading =
+    "│   Running Days   Long Run Day    Speed Work       Available Days             │";
+
+// The values line of the summary: the training inputs under their headings.
+std::string summary_values(int train_days, const char* long_run_day, int speed_days,
+                           const std::string& run_days) {
+    std::string line = "│        " + std::to_string(train_days) + std::string(13, ' ') +
+                       long_run_day + std::string(13, ' ') + std::to_string(speed_days) +
+                       std::string(10, ' ') + run_days;
+    // The values take 49 cells before the days; the rest of the 78 inside is blank.
+    return line + std::string(78 - 49 - run_days.size(), ' ') + "│";
+}
+
+TEST_F(PlannerTest, TrainingInputsFromTheMenuShowInTheSummaryNextTime) {
+    planner.start_up();
+    db().set_int("traindays", 5);
+    db().set_int("longrunday", 6);
+    db().set_int("speed_days", 1);
+    db().set_run_days({1, 3, 6});
+    menu_action_summary();
+    const std::string goal_line = row_text(screen.grid(), 23);
+    EXPECT_EQ(goal_line.substr(0, 12), "│  Goal : ");
+    screen.remove_window(2, RestoreScreen::yes);
+
+    struct Case {
+        int item;
+        std::vector<Key> keys;
+        std::string values;
+    };
+    const Case cases[] = {
+        {3,
+         {Key::character('8'), Key::character('4')},
+         summary_values(4, "Sat", 1, " Mon Wed Sat")},
+        {4, {KeyKind::esc}, summary_values(4, "Sun", 1, " Sun Mon Wed Sat")},
+        {5,
+         {Key::character('m'), Key::character('t'), Key::character('w'), Key::character('f'),
+          Key::fkey(10)},
+         summary_values(4, "Sun", 1, " Sun Fri Wed Tue Mon")},
+        {6, {Key::character('0')}, summary_values(4, "Sun", 0, " Sun Fri Wed Tue Mon")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (Key key : c.keys)
+            terminal.key(key);
+        // Chosen from the curtain, which has closed and taken the summary with it.
+        planner.menu_action({2, c.item});
+        EXPECT_EQ(terminal.keys_left(), 0u);
+        EXPECT_EQ(screen.open_window_count(), 0);
+        EXPECT_TRUE(db().facts(FactKind::helpcontext).empty());
+        menu_action_summary();
+        EXPECT_EQ(row_text(screen.grid(), 20), summary_heading);
+        EXPECT_EQ(row_text(screen.grid(), 21), c.values);
+        EXPECT_EQ(row_text(screen.grid(), 22), "│" + std::string(78, ' ') + "│");
+        EXPECT_EQ(row_text(screen.grid(), 23), goal_line);
+        screen.remove_window(2, RestoreScreen::yes);
+    }
+}
+
+TEST_F(PlannerTest, ADialogChosenFromTheCurtainLeavesTheMenuAsItWas) {
+    planner.start_up();
+    db().set_int("traindays", 5);
+    // Program, down to "Running Days per Week", and a wrong key before the answer.
+    terminal.keys({KeyKind::right, KeyKind::down, KeyKind::down, KeyKind::down, KeyKind::cr});
+    terminal.then([this] {
+        EXPECT_FALSE(screen.window_exists(2));
+        EXPECT_EQ(terminal.row_text(12), "How many days a week would you like to train:");
+        EXPECT_EQ(terminal.row_text(1), bar_titles);
+        EXPECT_EQ(terminal.row_text(3), "");
+    });
+    terminal.type("x6");
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(db().get_int("traindays"), 6);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(screen_text(screen.grid()), "");
+    // The next opening of the curtain shows the new value.
+    terminal.keys({KeyKind::right, KeyKind::down});
+    terminal.then([this] { EXPECT_EQ(terminal.text_at(21, 0, 11), "│        6 "); });
+    terminal.keys({KeyKind::right});
+    terminal.type("d");
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
 }
 
 TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLast) {
