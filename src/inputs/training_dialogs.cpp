@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "inputs/goal_summary.h"
 #include "inputs/question_window.h"
 #include "inputs/run_days.h"
 #include "store/fact_database.h"
@@ -21,10 +22,6 @@ const std::vector<std::string>& week_day_names() {
     static const std::vector<std::string> names = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                    "Friday", "Saturday", "Sunday"};
     return names;
-}
-
-std::string short_day_name(int day) {
-    return week_day_names().at(static_cast<std::size_t>(day - 1)).substr(0, 3);
 }
 
 std::vector<int> stored_run_days(const FactDatabase& db) {
@@ -57,7 +54,7 @@ void ask_long_run_day(FactDatabase& db, Screen& screen) {
                          [&window] { window.show_help(); });
     if (day == 0)
         day = sunday;
-    screen.write_window_text(short_day_name(day));
+    screen.write_window_text(show_day(db, day));
     // The answer shows for as long as the terminal keeps it, before the window goes.
     screen.flush();
     db.set_int("longrunday", day);

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "calc/clock.h"
+#include "inputs/runner_file.h"
 #include "shell/planner.h"
-#include "shell/runner_file.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
 #include "ui/screen.h"

@@ -1,11 +1,11 @@
-#include "shell/goal_summary.h"
+#include "inputs/goal_summary.h"
 
 #include <optional>
 
 #include "assessment/goal_distance.h"
+#include "assessment/race_weeks.h"
 #include "calc/calendar.h"
 #include "designer/workout_texts.h"
-#include "inputs/race_weeks.h"
 #include "store/fact_database.h"
 #include "ui/screen.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/clock.h"
-#include "shell/goal_summary.h"
+#include "inputs/goal_summary.h"
 #include "store/fact_database.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
