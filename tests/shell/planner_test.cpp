@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,42 @@ TEST_F(PlannerTest, ADialogChosenFromTheCurtainLeavesTheMenuAsItWas) {
     // The next opening of the curtain shows the new value.
     terminal.keys({KeyKind::right, KeyKind::down});
     terminal.then([this] { EXPECT_EQ(terminal.text_at(21, 0, 11), "│        6 "); });
+    terminal.keys({KeyKind::right});
+    terminal.type("d");
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+}
+
+TEST_F(PlannerTest, SuggestAGoalShowsItsResultInTheSummaryNextTime) {
+    planner.start_up();
+    // A 10 km in 40:00 last month at 30: a competitor, who is given a 10 km goal.
+    db().set_int("age", 30);
+    for (const auto& [field, text] : {std::pair{"Sex", "m"},
+                                      {"Time10min", "40"},
+                                      {"Time10sec", "0"},
+                                      {"Date10year", "2024"},
+                                      {"Date10month", "2"},
+                                      {"WeekDist", "30"}})
+        db().set_field("input", field, text);
+    db().set_field("race_goal", "GoalDist", "");
+    db().set_int("traindays", 2);
+    db().set_int("longrunday", 3);
+    db().set_int("speed_days", 3);
+    db().set_run_days({3, 4});
+    terminal.keys({KeyKind::right, KeyKind::down, KeyKind::down, KeyKind::cr});
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(screen.open_window_count(), 0);
+
+    terminal.keys({KeyKind::right, KeyKind::down});
+    terminal.then([this] {
+        EXPECT_EQ(terminal.row_text(20), summary_heading);
+        EXPECT_EQ(terminal.row_text(21),
+                  summary_values(6, "Wed", 1, " Mon Tue Wed Thu Fri Sat Sun"));
+        EXPECT_EQ(terminal.row_text(22), "│" + std::string(78, ' ') + "│");
+        // Too few available days for six: all seven. Eight weeks to Sunday 5 May, and
+        // 40 * 29 / 30 + 0.02 minutes as the goal.
+        EXPECT_EQ(terminal.row_text(23), "│  Goal : 10km race in 38:41 with 8 weeks training.    "
+                                         "Current Ability 40:00   │");
+    });
     terminal.keys({KeyKind::right});
     terminal.type("d");
     EXPECT_EQ(planner.main_menu(), std::nullopt);
