@@ -1,0 +1,140 @@
+// Runs the real planner in tmux and sets the training inputs from the "Program" curtain.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlannerSession : public TmuxSession {
+  public:
+    PlannerSession() : TmuxSession("zarnik-inputs-e2e") {
+        for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
+            fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, folder() / name);
+        start("env TERM=tmux-256color LC_ALL=C.UTF-8 '" + std::string(ZARNIK_BINARY) + "'\n" +
+                  "echo \"exit status $?\"\n",
+              80, 25);
+    }
+
+    // Opens the "Program" curtain from the bar and moves down to the item (1 = the first).
+    void choose_program_item(int item) const {
+        keys("Right Down");
+        EXPECT_TRUE(wait_for("CURRENT GOAL")) << screen_text();
+        std::string downs;
+        for (int i = 1; i < item; ++i)
+            downs += " Down";
+        if (!downs.empty())
+            keys(downs);
+        keys("Enter");
+        EXPECT_TRUE(wait_for_gone("CURRENT GOAL")) << screen_text();
+    }
+    // The summary's values line and goal line while the curtain is open; closes it again.
+    std::vector<std::string> summary() const {
+        keys("Right Down");
+        EXPECT_TRUE(wait_for("CURRENT GOAL")) << screen_text();
+        const auto shown = rows();
+        keys("Escape");
+        EXPECT_TRUE(wait_for_gone("CURRENT GOAL")) << screen_text();
+        // Back on the first title, as the next choice expects.
+        keys("Left");
+        if (shown.size() < 24)
+            return {};
+        return {shown[21], shown[23]};
+    }
+};
+
+class TrainingInputsEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!have_tmux())
+            GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
+    PlannerSession session;
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+
+    session.choose_program_item(3);
+    ASSERT_TRUE(session.wait_for("How many days a week would you like to train: "));
+    session.keys("9"); // refused
+    ASSERT_TRUE(session.wait_for("Please enter a number between 1 and 7 thanks. -> "))
+        << session.screen_text();
+    session.keys("4");
+    ASSERT_TRUE(session.wait_for_gone("How many days")) << session.screen_text();
+
+    session.choose_program_item(4);
+    ASSERT_TRUE(session.wait_for("Long Run Day")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("What day would you like to do a long run ?"));
+    session.keys("s"); // Saturday
+    ASSERT_TRUE(session.wait_for_gone("What day")) << session.screen_text();
+
+    session.choose_program_item(5);
+    ASSERT_TRUE(session.wait_for("What days can you run ? (CR to select, F10 to finish)"))
+        << session.screen_text();
+    session.keys("m t F10"); // two days are not enough for four
+    ASSERT_TRUE(session.wait_for("Please choose at least 4 days")) << session.screen_text();
+    // Asked again with nothing ticked; the long-run day comes first.
+    session.keys("m t w f F10");
+    ASSERT_TRUE(session.wait_for_gone("What days")) << session.screen_text();
+
+    session.choose_program_item(6);
+    ASSERT_TRUE(session.wait_for("How many speed sessions (intervals & threshold) per week: "))
+        << session.screen_text();
+    session.keys("F1");
+    ASSERT_TRUE(session.wait_for("Speed sessions")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Please enter a number between 0 and 3 thanks. -> "))
+        << session.screen_text();
+    session.keys("2");
+    ASSERT_TRUE(session.wait_for_gone("How many speed")) << session.screen_text();
+
+    const auto lines = session.summary();
+    ASSERT_EQ(lines.size(), 2u) << session.screen_text();
+    EXPECT_EQ(lines[0], "│        4             Sat             2           Sat Fri Wed Tue Mon"
+                        "         │");
+    EXPECT_EQ(lines[1].substr(0, 12), "│  Goal : ");
+
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+}
+
+TEST_F(TrainingInputsEndToEnd, WrongKeysPastedTextAndResizingLeaveTheDialogAsItWas) {
+    PlannerSession session;
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.choose_program_item(3);
+    ASSERT_TRUE(session.wait_for("How many days a week would you like to train: "));
+    session.keys("F12 PageUp Escape BSpace Tab");
+    session.keys("-l 'no digits, only words: nine!'");
+    session.keys("Escape [ 2 ~");
+    ASSERT_TRUE(session.wait_for("Please enter a number between 1 and 7 thanks. -> "))
+        << session.screen_text();
+    session.tmux("resize-window -t e2e -x 60 -y 20");
+    ASSERT_TRUE(session.wait_for("Please enlarge it.")) << session.screen_text();
+    session.tmux("resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(session.wait_for("How many days")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("enlarge")) << session.screen_text();
+    const auto shown = session.rows();
+    ASSERT_GE(shown.size(), 14u) << session.screen_text();
+    EXPECT_EQ(shown[1], "│         Input         Program         Diary         Help         Quit"
+                        "        │");
+    for (int row = 3; row < 12; ++row)
+        EXPECT_EQ(shown[static_cast<std::size_t>(row)], "") << row;
+    EXPECT_EQ(shown[12], "How many days a week would you like to train:");
+    EXPECT_EQ(shown[13], "Please enter a number between 1 and 7 thanks. ->");
+    session.keys("3");
+    ASSERT_TRUE(session.wait_for_gone("How many days")) << session.screen_text();
+    const auto lines = session.summary();
+    ASSERT_EQ(lines.size(), 2u) << session.screen_text();
+    EXPECT_EQ(lines[0].substr(0, 13), "│        3 ");
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+}
+
+} // namespace
