@@ -1,4 +1,9 @@
+#include <random>
+
 #include "calc/clock.h"
+#include "designer/random_source.h"
+#include "display/cups_printer.h"
+#include "display/memory_gauge.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
 #include "ui/screen.h"
@@ -11,7 +16,10 @@ int main() {
         NcursesTerminal terminal;
         Screen screen(terminal);
         SystemClock clock;
-        Planner planner(screen, clock);
+        SeededRandomSource random(std::random_device{}());
+        CupsPrinter printer;
+        SystemMemoryGauge memory;
+        Planner planner(screen, {clock, random, printer, memory});
         return planner.run();
     });
 }

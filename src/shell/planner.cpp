@@ -18,7 +18,8 @@ constexpr std::string_view not_available = "Not available yet";
 
 } // namespace
 
-Planner::Planner(Screen& screen, const Clock& clock) : m_screen(screen), m_clock(clock) {}
+Planner::Planner(Screen& screen, const PlannerServices& services)
+    : m_screen(screen), m_services(services) {}
 
 int Planner::run() {
     start_up();
@@ -39,7 +40,7 @@ void Planner::start_up() {
 // Gives time_easy and every goal setting a value before the first menu shows. Whether the
 // runner's weeks could be worked out does not matter here: the summary says so when shown.
 void Planner::suggest_goal_quietly() {
-    (void)suggest_goal(m_db, m_clock);
+    (void)suggest_goal(m_db, m_services.clock);
 }
 
 std::optional<int> Planner::main_menu() {
@@ -66,11 +67,11 @@ void Planner::menu_action(MenuSelection selection) {
     case program:
         switch (selection.item) {
         case 0:
-            open_goal_summary(m_db, m_screen, m_clock);
+            open_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::suggest_goal:
             suggest_goal_quietly();
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::running_days:
             ask_train_days(m_db, m_screen);

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "shell/planner_services.h"
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
 
-class Clock;
 class Screen;
 
 // Exit status after Quit.
@@ -15,7 +15,7 @@ constexpr int quit_status = 0;
 // files are read from, and the runner's file written to, the current folder.
 class Planner {
   public:
-    Planner(Screen& screen, const Clock& clock);
+    Planner(Screen& screen, const PlannerServices& services);
 
     // Starts up and runs the main menu until the user quits; returns the exit status. Failures of
     // the data files throw FatalError.
@@ -40,6 +40,6 @@ class Planner {
 
     FactDatabase m_db;
     Screen& m_screen;
-    const Clock& m_clock;
+    PlannerServices m_services;
     std::optional<int> m_exit_status;
 };

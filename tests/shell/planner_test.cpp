@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "calc/clock.h"
+#include "designer/random_source.h"
+#include "display/memory_gauge.h"
+#include "display/printer.h"
 #include "inputs/runner_file.h"
 #include "shell/planner.h"
 #include "store/fact_file.h"
@@ -61,7 +64,11 @@ class PlannerTest : public ::testing::Test {
     ScriptedTerminal terminal;
     Screen screen{terminal};
     FixedClock clock{{2024, 3, 11}};
-    Planner planner{screen, clock};
+    SeededRandomSource random{1};
+    NoPrinter printer;
+    FixedMemoryGauge memory{1u << 30};
+    PlannerServices services{clock, random, printer, memory};
+    Planner planner{screen, services};
     std::string failed_file;
 
   private:
@@ -96,7 +103,7 @@ TEST_F(PlannerTest, StartUpReadsTheFormsBeforeTheDefaults) {
     EXPECT_FALSE(db().facts(FactKind::screen).empty());
     EXPECT_EQ(db().facts(FactKind::helpfile).size(), 1u);
 
-    Planner second(screen, clock);
+    Planner second(screen, services);
     fs::remove("zarnik.scr");
     EXPECT_EQ(fatal_error_of([&] { second.start_up(); }), 7002);
     EXPECT_EQ(failed_file, "zarnik.scr");

@@ -1,0 +1,15 @@
+#pragma once
+
+class Clock;
+class MemoryGauge;
+class Printer;
+class RandomSource;
+
+// What the planner needs from outside: today's date, random draws for the designer, the system
+// printer and the free working memory. main() passes the system's own; tests pass fixed ones.
+struct PlannerServices {
+    const Clock& clock;
+    RandomSource& random;
+    Printer& printer;
+    const MemoryGauge& memory; // free working memory in bytes
+};
