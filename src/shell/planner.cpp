@@ -75,19 +75,19 @@ void Planner::menu_action(MenuSelection selection) {
             return;
         case program_item::running_days:
             ask_train_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::long_run_day:
             ask_long_run_day(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::available_days:
             ask_available_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::speed_sessions:
             ask_speed_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::plan:
         case program_item::goal_race:
