@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "forms/form_editor.h"
 #include "shell/planner_services.h"
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
@@ -37,9 +38,12 @@ class Planner {
   private:
     void suggest_goal_quietly();
     void quit_program();
+    void add_diary_entry();
 
     FactDatabase m_db;
     Screen& m_screen;
     PlannerServices m_services;
+    // The one form editor, whose insert mode carries over from form to form.
+    FormEditor m_editor{m_screen, m_db};
     std::optional<int> m_exit_status;
 };
