@@ -5,6 +5,7 @@
 #include "diary/diary_screen.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
+#include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
 #include "inputs/runner_file.h"
 #include "inputs/training_dialogs.h"
@@ -91,8 +92,12 @@ void Planner::menu_action(MenuSelection selection) {
             ask_speed_days(m_db, m_screen);
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
-        case program_item::plan:
         case program_item::goal_race:
+            enter_goal_race(m_db, m_screen, m_editor, m_services.clock, FormHooks{});
+            (void)estimate_current_ability(m_db, m_services.clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
+        case program_item::plan:
             message_box(m_screen, message_row, not_available);
             return;
         default:

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/calendar.h"
 #include "calc/clock.h"
+#include "calc/race_pace.h"
 #include "designer/random_source.h"
+#include "designer/workout_texts.h"
 #include "diary/sqlite_record_store.h"
 #include "display/memory_gauge.h"
 #include "display/printer.h"
@@ -204,7 +207,7 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
 
 TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
     planner.start_up();
-    const MenuSelection coming[] = {{1, 0}, {2, 1}, {2, 7}};
+    const MenuSelection coming[] = {{1, 0}, {2, 1}};
     for (const MenuSelection& selection : coming) {
         terminal.then([this] {
             EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
@@ -396,6 +399,66 @@ TEST_F(PlannerTest, SuggestAGoalShowsItsResultInTheSummaryNextTime) {
     terminal.keys({KeyKind::right});
     terminal.type("d");
     EXPECT_EQ(planner.main_menu(), std::nullopt);
+}
+
+TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
+    planner.start_up();
+    // A 10 km in 40:00 last month at 30: over 21 km the same runner is slower per km.
+    db().set_int("age", 30);
+    for (const auto& [field, text] : {std::pair{"Sex", "m"},
+                                      {"Time10min", "40"},
+                                      {"Time10sec", "0"},
+                                      {"Date10year", "2024"},
+                                      {"Date10month", "2"},
+                                      {"WeekDist", "30"}})
+        db().set_field("input", field, text);
+    for (const char* field : {"GoalDist", "GoalTimeMins", "GoalTimeSecs", "GoalDateDay",
+                              "GoalDateMonth", "GoalDateYear"})
+        db().set_field("race_goal", field, "");
+    struct Case {
+        Date today;
+        std::string typed; // "\t" is Tab; a full field moves on by itself
+        std::string weeks;
+    };
+    const Case cases[] = {
+        // 21 km in 105:00 on the Monday two weeks on: three weeks.
+        {{2024, 3, 11},
+         "21\t105"
+         "0\t"
+         "25"
+         "3\t"
+         "2024",
+         "3"},
+        // A race date in the past, today a Tuesday: one week.
+        {{2024, 3, 12},
+         "\t\t\t"
+         "1\t"
+         "1\t"
+         "2024",
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weeks);
+        for (const char* field : {"GoalDateDay", "GoalDateMonth", "GoalDateYear"})
+            db().set_field("race_goal", field, "");
+        clock.set(c.today);
+        terminal.type(c.typed).key(KeyKind::esc);
+        planner.menu_action({2, 7});
+        EXPECT_EQ(terminal.keys_left(), 0u);
+        EXPECT_EQ(screen.open_window_count(), 0);
+        EXPECT_EQ(db().get_field("race_goal", "GoalDist"), "21");
+        // The current ability is now the time over 21 km.
+        const double time_easy = db().find_real("time_easy").value_or(0.0);
+        EXPECT_NEAR(equivalent_pace(21, time_easy / 21), 4.0, 1e-4);
+        menu_action_summary();
+        // 4.0 min/km over 10 km is 87 minutes over 21 km.
+        EXPECT_EQ(duration_text(time_easy), "1:27");
+        EXPECT_EQ(row_text(screen.grid(), 23),
+                  "│  Goal : 21km race in 1:45 with " + c.weeks +
+                      " weeks training.    Current Ability 1:27     │");
+        screen.remove_window(2, RestoreScreen::yes);
+    }
+    EXPECT_EQ(db().find_real("goal_date"), day_number(2024, 3, 17));
 }
 
 TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLast) {
