@@ -116,6 +116,16 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     EXPECT_EQ(lines[1], "│  Goal : 21km race in 1:45 with 1 weeks training.    Current Ability 2:35"
                         "     │");
 
+    // Suggest a Goal keeps the distance, the long-run day and the five available days, gives a
+    // non-runner four days and no speed work, and the sixteen weeks a 21 km race needs.
+    session.choose_program_item(2);
+    const auto suggested = session.summary();
+    ASSERT_EQ(suggested.size(), 2u) << session.screen_text();
+    EXPECT_EQ(suggested[0], "│        4             Sat             0           Sat Fri Wed Tue Mon"
+                            "         │");
+    EXPECT_EQ(suggested[1], "│  Goal : 21km race in 2:12 with 16 weeks training.    Current Ability"
+                            " 2:35    │");
+
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 }
