@@ -7,7 +7,9 @@
 #include "help/show_help.h"
 #include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
+#include "inputs/personal_details.h"
 #include "inputs/runner_file.h"
+#include "inputs/runner_form_hooks.h"
 #include "inputs/training_dialogs.h"
 #include "shell/menu_definition.h"
 #include "store/fact_file.h"
@@ -65,7 +67,7 @@ void Planner::menu_action(MenuSelection selection) {
     switch (selection.title) {
     case input:
         if (selection.item == 0)
-            message_box(m_screen, message_row, not_available);
+            edit_personal_details();
         return;
     case program:
         switch (selection.item) {
@@ -93,7 +95,8 @@ void Planner::menu_action(MenuSelection selection) {
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::goal_race:
-            enter_goal_race(m_db, m_screen, m_editor, m_services.clock, FormHooks{});
+            enter_goal_race(m_db, m_screen, m_editor, m_services.clock,
+                            runner_form_hooks(m_db, m_screen, m_services.clock));
             (void)estimate_current_ability(m_db, m_services.clock);
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
@@ -141,8 +144,17 @@ void Planner::add_diary_entry() {
     close_diary(*diary);
 }
 
+// The profile may have changed what the runner can do now.
+void Planner::edit_personal_details() {
+    ::edit_personal_details(m_editor, m_screen,
+                            runner_form_hooks(m_db, m_screen, m_services.clock));
+    (void)estimate_current_ability(m_db, m_services.clock);
+}
+
 void Planner::quit_program() {
-    save_runner_file(m_db, m_screen);
+    // A file that could not be written has been reported; staying keeps what was typed.
+    if (save_runner_file(m_db, m_screen) == SaveResult::failed)
+        return;
     m_screen.remove_window();
     m_screen.clear_screen();
     m_screen.flush();

@@ -37,6 +37,7 @@ class Planner {
 
   private:
     void suggest_goal_quietly();
+    void edit_personal_details();
     void quit_program();
     void add_diary_entry();
 
