@@ -1,6 +1,8 @@
 // Runs the real planner in tmux and sets the training inputs from the "Program" curtain.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,11 @@ class TrainingInputsEndToEnd : public ::testing::Test {
 TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     PlannerSession session;
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    // A name, so that Quit keeps the inputs in the runner's file.
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("J o Tab S m i t h Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
 
     session.choose_program_item(3);
     ASSERT_TRUE(session.wait_for("How many days a week would you like to train: "));
@@ -128,6 +135,13 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
 
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    std::ifstream file(session.folder() / "JoSmith.set");
+    const std::string saved{std::istreambuf_iterator<char>(file), {}};
+    for (const char* fact :
+         {"int_value(\"traindays\",4)", "int_value(\"longrunday\",6)",
+          "int_value(\"speed_days\",0)", "int_value(\"no_weeks\",16)", "rundays([6,5,3,2,1])",
+          "screen(\"race_goal\",value(\"GoalDist\",\"21\"))"})
+        EXPECT_NE(saved.find(fact), std::string::npos) << fact << "\n" << saved;
 }
 
 TEST_F(TrainingInputsEndToEnd, WrongKeysPastedTextAndResizingLeaveTheDialogAsItWas) {
