@@ -172,6 +172,30 @@ TEST_F(TrainingInputsEndToEnd, WrongKeysPastedTextAndResizingLeaveTheDialogAsItW
     const auto lines = session.summary();
     ASSERT_EQ(lines.size(), 2u) << session.screen_text();
     EXPECT_EQ(lines[0].substr(0, 13), "│        3 ");
+
+    // The same in the available-days picker; the keys without a meaning there tick nothing.
+    session.choose_program_item(5);
+    ASSERT_TRUE(session.wait_for("Available Days")) << session.screen_text();
+    session.keys("F12 Insert BSpace Tab");
+    session.keys("-l 'xyz!'");
+    session.tmux("resize-window -t e2e -x 70 -y 22");
+    ASSERT_TRUE(session.wait_for("Please enlarge it.")) << session.screen_text();
+    session.tmux("resize-window -t e2e -x 80 -y 25");
+    ASSERT_TRUE(session.wait_for_gone("enlarge")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("Available Days")) << session.screen_text();
+    const auto picker = session.rows();
+    ASSERT_GE(picker.size(), 13u) << session.screen_text();
+    EXPECT_EQ(picker[4], std::string(55, ' ') + "┌──Available Days──┐");
+    EXPECT_EQ(picker[5], std::string(55, ' ') + "│Monday            │");
+    EXPECT_EQ(picker[12], "What days can you run ? (CR to select, F10 to finish)  "
+                          "└──────────────────┘");
+    session.keys("F10");
+    ASSERT_TRUE(session.wait_for("Please choose at least 3 days")) << session.screen_text();
+    session.keys("m t w F10");
+    ASSERT_TRUE(session.wait_for_gone("What days")) << session.screen_text();
+    const auto days = session.summary();
+    ASSERT_EQ(days.size(), 2u) << session.screen_text();
+    EXPECT_NE(days[0].find(" Sun Wed Tue Mon "), std::string::npos) << days[0];
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 }
