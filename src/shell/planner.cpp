@@ -8,15 +8,19 @@
 #include "diary/diary_screen.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
+#include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
 #include "inputs/personal_details.h"
 #include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
+#include "inputs/training_dialogs.h"
 #include "shell/menu_definition.h"
+#include "store/data_files.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -29,18 +33,24 @@ Planner::Planner(Screen& screen, const PlannerServices& services)
     : m_screen(screen), m_services(services) {}
 
 int Planner::run() {
-    start_up();
-    for (;;) {
-        if (const auto status = main_menu())
-            return *status;
+    try {
+        start_up();
+        for (;;) {
+            if (const auto status = main_menu())
+                return *status;
+        }
+    } catch (const SessionEnd&) {
+        // The terminal is going away: keep what was typed, as Quit would.
+        save_runner_file(m_db, m_screen);
+        throw;
     }
 }
 
 void Planner::start_up() {
     m_screen.clear_screen();
-    load_fact_file(m_db, "zarnik.scr");
+    load_fact_file(m_db, data_file_path("zarnik.scr"));
     m_db.add(make_fact(FactKind::helpfile, {Value(std::string("zarnik.hlp"))}));
-    load_fact_file(m_db, "zarnik.def");
+    load_fact_file(m_db, data_file_path("zarnik.def"));
     suggest_goal_quietly();
 }
 
@@ -80,12 +90,29 @@ void Planner::menu_action(MenuSelection selection) {
             suggest_goal_quietly();
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
-        case program_item::plan:
         case program_item::running_days:
+            ask_train_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::long_run_day:
+            ask_long_run_day(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::available_days:
+            ask_available_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::speed_sessions:
+            ask_speed_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::goal_race:
+            enter_goal_race(m_db, m_screen, m_editor, m_services.clock,
+                            runner_form_hooks(m_db, m_screen, m_services.clock));
+            (void)estimate_current_ability(m_db, m_services.clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
+        case program_item::plan:
             message_box(m_screen, message_row, not_available);
             return;
         default:
