@@ -506,7 +506,10 @@ TEST_F(PlannerTest, ADialogChosenFromTheCurtainLeavesTheMenuAsItWas) {
     terminal.keys({KeyKind::right, KeyKind::down});
     terminal.then([this] { EXPECT_EQ(terminal.text_at(21, 0, 11), "│        6 "); });
     terminal.keys({KeyKind::right});
+    // Display your diary closes the menu; without a name it asks for one, then the personal
+    // details follow.
     terminal.type("d");
+    terminal.keys({KeyKind::cr, KeyKind::esc});
     EXPECT_EQ(planner.main_menu(), std::nullopt);
 }
 
@@ -542,7 +545,10 @@ TEST_F(PlannerTest, SuggestAGoalShowsItsResultInTheSummaryNextTime) {
                                          "Current Ability 40:00   │");
     });
     terminal.keys({KeyKind::right});
+    // Display your diary closes the menu; without a name it asks for one, then the personal
+    // details follow.
     terminal.type("d");
+    terminal.keys({KeyKind::cr, KeyKind::esc});
     EXPECT_EQ(planner.main_menu(), std::nullopt);
 }
 
