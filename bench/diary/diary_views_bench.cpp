@@ -162,4 +162,19 @@ void csv_export(benchmark::State& state) {
 }
 BENCHMARK(csv_export)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The reading part of the export alone: every entry in date order.
+void read_every_entry(benchmark::State& state) {
+    const Fixture& f = fixture();
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, f.base);
+    for (auto _ : state) {
+        long km = 0;
+        for_each_entry(*diary, [&](const DiaryRecord& record) { km += record.distance; });
+        benchmark::DoNotOptimize(km);
+    }
+    close_diary(*diary);
+}
+BENCHMARK(read_every_entry)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

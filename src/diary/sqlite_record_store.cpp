@@ -165,7 +165,7 @@ struct SqliteRecordStore::Statements {
                        "ORDER BY key DESC LIMIT 1"),
           key_above(c, "SELECT key FROM index_key WHERE handle = ?1 AND key > ?2 "
                        "ORDER BY key LIMIT 1"),
-          scan(c, "SELECT k.key, c.term, v.position, v.value FROM index_key k "
+          scan(c, "SELECT k.ref, k.key, c.term, v.position, v.value FROM index_key k "
                   "JOIN chain_record c ON c.ref = k.ref "
                   "LEFT JOIN record_value v ON v.ref = k.ref "
                   "WHERE k.handle = ?1 AND k.key >= ?2 AND k.key <= ?3 "
@@ -515,30 +515,31 @@ void SqliteRecordStore::scan_records(IndexHandle index, std::string_view low, st
     scan.bind_bytes(3, high);
     std::string key;
     StoreRecord record;
-    bool have = false;
+    std::optional<RecordRef> ref;
     const auto hand_on = [&] {
-        if (have)
+        if (ref)
             visit(key, record);
     };
+    // A row per value; the key and the term are read once per record.
     while (scan.step()) {
-        std::string row_key = scan.column_bytes(0);
-        if (!have || row_key != key) {
+        const RecordRef row_ref = scan.column_integer(0);
+        if (row_ref != ref) {
             hand_on();
-            key = std::move(row_key);
-            record.term = scan.column_bytes(1);
+            ref = row_ref;
+            key = scan.column_bytes(1);
+            record.term = scan.column_bytes(2);
             record.args.clear();
-            have = true;
         }
-        if (scan.column_type(2) == SqliteStatement::ColumnType::null)
+        if (scan.column_type(3) == SqliteStatement::ColumnType::null)
             continue; // a record without arguments
-        if (scan.column_integer(2) != static_cast<std::int64_t>(record.args.size()))
+        if (scan.column_integer(3) != static_cast<std::int64_t>(record.args.size()))
             m_connection.fail("not a diary or damaged: a record lacks a value");
-        switch (scan.column_type(3)) {
+        switch (scan.column_type(4)) {
         case SqliteStatement::ColumnType::real:
-            record.args.emplace_back(scan.column_real(3));
+            record.args.emplace_back(scan.column_real(4));
             break;
         case SqliteStatement::ColumnType::integer: {
-            std::int64_t integer = scan.column_integer(3);
+            std::int64_t integer = scan.column_integer(4);
             if (integer < std::numeric_limits<std::int16_t>::min() ||
                 integer > std::numeric_limits<std::int16_t>::max())
                 m_connection.fail("not a diary or damaged: an integer out of range");
@@ -547,7 +548,7 @@ void SqliteRecordStore::scan_records(IndexHandle index, std::string_view low, st
         }
         case SqliteStatement::ColumnType::blob:
         case SqliteStatement::ColumnType::text:
-            record.args.emplace_back(scan.column_bytes(3));
+            record.args.emplace_back(scan.column_bytes(4));
             break;
         case SqliteStatement::ColumnType::null:
             record.args.emplace_back(std::string());
