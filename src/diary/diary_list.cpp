@@ -342,6 +342,8 @@ ListKeyResult DiaryList::handle_key(Key key) {
     case KeyKind::pgup: {
         // A page on, the selection staying on its row of the screen where it can.
         moved = move_by(key == KeyKind::pgdn ? diary_list_rows : -diary_list_rows);
+        while (m_selected < offset && load_newer()) {
+        }
         m_top = std::max(0, m_selected - offset);
         while (line_count() < m_top + diary_list_rows && load_older()) {
         }

@@ -88,12 +88,13 @@ class DiaryListTest : public ::testing::Test {
     }
 
     // The rows of the window that show the selection bar: always exactly one in a list.
-    int bar_rows(const DiaryList& list) {
+    std::vector<int> bar_rows(const DiaryList& list) {
         screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
         list.draw(screen);
-        int rows = 0;
+        std::vector<int> rows;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row)
-            rows += screen.read_attribute(row, 2) == diary_list_bar_attribute ? 1 : 0;
+            if (screen.read_attribute(row, 2) == diary_list_bar_attribute)
+                rows.push_back(row);
         screen.remove_window(diary_list_window, RestoreScreen::yes);
         return rows;
     }
@@ -208,7 +209,7 @@ TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
             EXPECT_EQ(list.selected_day(), std::nullopt);
         else
             EXPECT_EQ(line_of(list.selected_day()), at);
-        EXPECT_EQ(bar_rows(list), 1); // the selection is in view
+        EXPECT_EQ(bar_rows(list).size(), 1u); // the selection is in view
     };
     expect_at(1);
     const std::vector<std::pair<Key, std::function<int()>>> steps = {
@@ -225,6 +226,15 @@ TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
         const int want = steps[i].second();
         list.handle_key(steps[i].first);
         expect_at(want);
+    }
+    // Away from the ends a page step keeps the bar on its row of the screen.
+    list.handle_key(KeyKind::home);
+    for (int i = 0; i < 5; ++i)
+        list.handle_key(KeyKind::down);
+    const std::vector<int> row = bar_rows(list);
+    for (Key key : {KeyKind::pgdn, KeyKind::pgdn, KeyKind::pgdn, KeyKind::pgup, KeyKind::pgup}) {
+        list.handle_key(key);
+        EXPECT_EQ(bar_rows(list), row) << to_string(key);
     }
     // Forty pages down and back up by lines lands where it began.
     for (int i = 0; i < 40; ++i)
