@@ -70,7 +70,7 @@ class DiaryListTest : public ::testing::Test {
         save(run(march(24), 10, "easy", "good", {"", "45", "30"}));
         save(run(march(22), 21, "long", "tired", {"1", "50", "0"}));
         save(run(march(18), 8, "intervals"));
-        save(run(march(3), 12, std::string("\x01\x07\xff\tsteady run today", 22),
+        save(run(march(3), 12, std::string("\x01\x07\xff\tsteady run today", 20),
                  "a feeling far too long for its column", {" 1 ", "5", ""}));
     }
     // The list's lines as shown in its window.
