@@ -163,6 +163,24 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
     return open_diary(m_db, m_services.diary_store, base_name);
 }
 
+// Keeps the designed program in the runner's diary, where the diary sets it beside the runs; a
+// runner without a name keeps nothing. A diary that cannot take it is reported, and the page goes
+// on with the program all the same.
+void Planner::keep_designed_program(const WeekPlan& plan) {
+    const std::string base_name = diary_base_name(m_db);
+    if (base_name.empty())
+        return;
+    try {
+        const auto diary = open_diary(m_db, m_services.diary_store, base_name);
+        keep_program(*diary, plan);
+        close_diary(*diary);
+    } catch (const FatalError& error) {
+        message_box(m_screen, message_row,
+                    "Program not kept in your diary: error " + std::to_string(error.number()) +
+                        " (" + error.what() + ")");
+    }
+}
+
 void Planner::add_diary_entry() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "designer/week_plan.h"
 #include "forms/form_editor.h"
 #include "shell/planner_services.h"
 #include "store/fact_database.h"
@@ -45,6 +46,7 @@ class Planner {
     void edit_personal_details();
     void quit_program();
     std::unique_ptr<Diary> open_runner_diary();
+    void keep_designed_program(const WeekPlan& plan);
     void add_diary_entry();
     void display_diary();
     void export_diary(Diary& diary);
