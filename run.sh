@@ -3,11 +3,10 @@
 # the data files; the runner's own files (.set, .dba) are kept there.
 set -eu
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/tools/ensure-deps.sh"
+"$root/tools/ensure-deps.sh" build
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DZARNIK_BENCH=OFF >/dev/null
 cmake --build "$root/build/release" --target zarnik
-mkdir -p "$root/planner"
-cp "$root"/data/zarnik.* "$root/planner/" 2>/dev/null || true
+"$root/tools/copy-data.sh" "$root/data" "$root/planner"
 cd "$root/planner"
 exec "$root/build/release/src/shell/zarnik"

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (in build/sanitize).
 set -eu
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/tools/ensure-deps.sh"
+"$root/tools/ensure-deps.sh" test
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build/sanitize"

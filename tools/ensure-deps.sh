@@ -1,10 +1,17 @@
 #!/bin/sh
-# Makes sure the Debian packages the planner builds and tests with are installed: installs them
-# when run as root, otherwise prints the exact command and fails.
+# Makes sure the Debian packages are installed that building and running the planner needs
+# ("build", for ./run.sh) or that building and running every test needs as well ("test", for
+# ./test.sh): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
-packages="cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
-  libncurses-dev libsqlite3-dev libcups2-dev libical-dev python3-icalendar
-  clang libclang-rt-14-dev clang-format clang-tidy tmux"
+build_packages="cmake ninja-build g++ pkg-config libncurses-dev libsqlite3-dev libcups2-dev
+  libical-dev"
+test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
+  clang-format clang-tidy tmux"
+case "${1:-test}" in
+  build) packages=$build_packages ;;
+  test) packages="$build_packages $test_packages" ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

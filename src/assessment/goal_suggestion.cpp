@@ -5,12 +5,11 @@
 
 #include "assessment/goal_distance.h"
 #include "assessment/goal_pace.h"
+#include "assessment/race_weeks.h"
 #include "assessment/runner_assessment.h"
 #include "calc/calendar.h"
 #include "calc/race_pace.h"
 #include "calc/rounding.h"
-#include "inputs/race_weeks.h"
-#include "inputs/run_days.h"
 #include "store/fact_database.h"
 
 namespace {
@@ -66,7 +65,7 @@ bool suggest_goal(FactDatabase& db, const Clock& clock) {
 
     auto run_days = db.find_run_days();
     if (!run_days || static_cast<int>(run_days->size()) < train_days)
-        store_run_days(db, {1, 2, 3, 4, 5, 6, 7});
+        db.set_run_days({1, 2, 3, 4, 5, 6, 7});
 
     class_parameters(db, current.runner_class);
     db.set_int("speed_days", db.get_int("speed_work"));

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "store/fatal_error.h"
 
@@ -29,11 +31,52 @@ mode_t mode_for(const std::string& file_name) {
     return 0666 & ~mask;
 }
 
+// Names our temporaries, so that clearing up after an interrupted save touches no other file.
+constexpr std::string_view temporary_marker = ".zarnik-tmp-";
+constexpr std::size_t temporary_suffix_length = 6; // the XXXXXX of mkostemp
+
+// A save takes well under a second; a temporary this old was left by one that never finished
+// (power loss, kill -9), not by a save still under way in another planner.
+constexpr auto stale_age = std::chrono::seconds(10);
+
+bool is_our_temporary(const std::string& name) {
+    const std::size_t at = name.rfind(temporary_marker);
+    return at != std::string::npos && at > 0 &&
+           name.size() == at + temporary_marker.size() + temporary_suffix_length;
+}
+
+// Removes the temporaries that interrupted saves left in the folder. Nothing here may fail the
+// save: a file that cannot be looked at or removed is left alone.
+void remove_stale_temporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        return;
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!is_our_temporary(name))
+            continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        const auto written = fs::last_write_time(entry.path(), error);
+        if (error || now - written < stale_age)
+            continue;
+        fs::remove(entry.path(), error);
+    }
+}
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string file_name, FileWriteCalls calls)
     : m_file_name(std::move(file_name)), m_calls(calls) {
-    std::string name = m_file_name + ".XXXXXX";
+    remove_stale_temporaries(folder_of(m_file_name));
+    std::string name = m_file_name;
+    name += temporary_marker;
+    name += std::string(temporary_suffix_length, 'X');
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (m_fd < 0)
         throw_os_error(errno, m_file_name);

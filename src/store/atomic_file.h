@@ -19,7 +19,8 @@ struct FileWriteCalls {
 // commit() syncs and renames over the old file, and then syncs the folder. A crash or a full disk
 // before the rename leaves the old file as it was. Any failure removes the temporary and throws
 // FatalError 7000 + errno naming the file; a writer destroyed before commit() removes it too.
-// A file that existed keeps its permission bits.
+// A file that existed keeps its permission bits. Temporaries that an interrupted save left in the
+// folder (named after their file with ".zarnik-tmp-" and six characters) are removed first.
 class AtomicFileWriter {
   public:
     explicit AtomicFileWriter(std::string file_name, FileWriteCalls calls = {});

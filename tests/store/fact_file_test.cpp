@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,6 +202,34 @@ TEST_F(FactFileTest, FailedSaveLeavesTheOldFileIntact) {
         EXPECT_EQ(file_content(file), "diaryindex(1)\r\n") << c.what;
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"runner.set"}) << c.what;
     }
+}
+
+TEST_F(FactFileTest, SaveRemovesTheStaleTemporariesOfInterruptedSaves) {
+    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const char* stale[] = {"runner.set.zarnik-tmp-a1B2c3", "other.set.zarnik-tmp-Zz9Yy8"};
+    // Not ours, or not stale: another program's files, a save under way right now, a name that
+    // only looks like ours, and a link.
+    const char* kept[] = {"runner.set.a1B2c3", "notes.zarnik-tmp-", "x.zarnik-tmp-abcdefg",
+                          "diary.dba-wal"};
+    for (const char* name : stale) {
+        m_folder.write(name, "half a save");
+        fs::last_write_time(m_folder.file(name), an_hour_ago);
+    }
+    for (const char* name : kept) {
+        m_folder.write(name, "keep");
+        fs::last_write_time(m_folder.file(name), an_hour_ago);
+    }
+    m_folder.write("fresh.set.zarnik-tmp-q1w2e3", "a save under way");
+    fs::create_symlink(m_folder.file("runner.set.a1B2c3"), m_folder.file("l.zarnik-tmp-l1n2k3"));
+
+    FactDatabase db;
+    db.set_int("age", 31);
+    save_fact_file(db, m_folder.file("runner.set"));
+    EXPECT_EQ(folder_entries(),
+              (std::vector<std::string>{"diary.dba-wal", "fresh.set.zarnik-tmp-q1w2e3",
+                                        "l.zarnik-tmp-l1n2k3", "notes.zarnik-tmp-", "runner.set",
+                                        "runner.set.a1B2c3", "x.zarnik-tmp-abcdefg"}));
+    EXPECT_EQ(file_content(m_folder.file("runner.set.a1B2c3")), "keep");
 }
 
 TEST_F(FactFileTest, SaveIntoAMissingFolderOrOverAFolder) {

@@ -1,4 +1,4 @@
-#include "inputs/race_weeks.h"
+#include "assessment/race_weeks.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "shell/runner_file.h"
+#include "inputs/runner_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "inputs/race_weeks.h"
+#include "assessment/race_weeks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "inputs/run_days.h"
 #include "store/fact_database.h"
 
 namespace {
@@ -182,14 +181,6 @@ TEST_F(WeeksToRaceTest, StoringKeepsThePreviousValuesOnFailure) {
     ASSERT_TRUE(result);
     EXPECT_EQ(m_db.find_int("no_weeks"), 8);
     EXPECT_EQ(m_db.find_real("goal_date"), result->race_day);
-}
-
-TEST(RunDaysTest, StoringReplacesTheList) {
-    FactDatabase db;
-    store_run_days(db, {1, 2});
-    store_run_days(db, {7, 3, 5});
-    EXPECT_EQ(db.find_run_days(), (std::vector<int>{7, 3, 5}));
-    EXPECT_EQ(db.facts(FactKind::rundays).size(), 1u);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "shell/goal_summary.h"
+#include "inputs/goal_summary.h"
 
 #include <optional>
 
 #include "assessment/goal_distance.h"
+#include "assessment/race_weeks.h"
 #include "calc/calendar.h"
 #include "designer/workout_texts.h"
-#include "inputs/race_weeks.h"
 #include "store/fact_database.h"
 #include "ui/screen.h"
 
@@ -42,8 +42,12 @@ std::string goal_line(FactDatabase& db, const Clock& clock) {
     if (!weeks)
         return line;
     line += std::to_string(weeks->weeks);
-    line += " weeks training.    Current Ability ";
-    line += duration_text(db.find_real("time_easy").value_or(0.0));
+    line += " weeks training.    Current Ability";
+    const auto time_easy = db.find_real("time_easy");
+    if (!time_easy)
+        return line;
+    line += ' ';
+    line += duration_text(*time_easy);
     return line;
 }
 

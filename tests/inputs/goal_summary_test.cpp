@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/clock.h"
-#include "shell/goal_summary.h"
+#include "inputs/goal_summary.h"
 #include "store/fact_database.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
@@ -97,6 +97,20 @@ TEST_F(GoalSummary, GoalLineStopsAtTheFirstPartThatCannotBeWorkedOut) {
         const std::string line = terminal_text(23, 1, 78);
         EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), c.goal_line) << c.text;
     }
+}
+
+TEST_F(GoalSummary, GoalTimeKeepsItsLastSecond) {
+    db.set_field("race_goal", "GoalTimeMins", "38");
+    db.set_field("race_goal", "GoalTimeSecs", "41");
+    open_goal_summary(db, screen, clock);
+    EXPECT_EQ(terminal_text(23, 1, 28), "  Goal : 21km race in 38:41 ");
+}
+
+TEST_F(GoalSummary, WithoutACurrentAbilityTheGoalLineEndsAtItsCaption) {
+    db.remove_all(FactKind::real_value);
+    open_goal_summary(db, screen, clock);
+    EXPECT_EQ(row(23), "│  Goal : 21km race in 1:45 with 3 weeks training.    Current Ability" +
+                           std::string(10, ' ') + "│");
 }
 
 TEST_F(GoalSummary, RefreshWithoutTheWindowDrawsNothing) {
