@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/code_page.h"
+#include "ui/line_edit.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr std::string_view resize_text = "Cursor keys-Resize window   Enter-Done
 constexpr std::string_view search_prompt = "Search for: ";
 constexpr Attribute status_attribute = 112;
 constexpr int status_row = 24;
-constexpr int max_search_length = 60;
+constexpr std::size_t max_search_length = 60;
 constexpr int tab_width = 8;
 constexpr int sideways_step = 8;
 constexpr char ctrl_q = 17;
@@ -169,12 +170,8 @@ class Viewer {
             }
             if (key == KeyKind::esc)
                 break;
-            if (key == KeyKind::bdel && !text.empty())
-                text.pop_back();
-            const auto c = static_cast<unsigned char>(key.char_value());
-            if (key.kind() == KeyKind::char_ && c >= 32 &&
-                static_cast<int>(text.size()) < max_search_length)
-                text += static_cast<char>(c);
+            // The search text is typed at its end, as if in insert mode.
+            (void)edit_line(text, text.size(), key, EditMode::insert, max_search_length);
         }
         m_screen.select_window_unsaved(m_window);
         return result;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "forms/form_definition.h"
+#include "ui/attribute.h"
+#include "ui/geometry.h"
+#include "ui/key.h"
+#include "ui/line_edit.h"
+
+class FactDatabase;
+class Screen;
+
+enum class StatusLine { off, on };
+enum class WeekKeys { off, on };
+
+// The form window and its optional status line above it.
+constexpr int form_window = 81;
+constexpr int form_status_window = 85;
+constexpr Attribute form_attribute = 66;
+constexpr Attribute form_frame_attribute = 23;
+constexpr Attribute form_field_attribute = 112;
+constexpr Attribute form_status_attribute = 112;
+
+// The application's hooks: the editor knows nothing of runners.
+struct FormHooks {
+    // Enter in a field, before the editor moves on as with Tab.
+    std::function<void(std::string_view field)> enter_action;
+    // The text shown in a field; without it the stored text.
+    std::function<std::string(std::string_view form, std::string_view field)> display_text;
+    // F2.
+    std::function<void()> rating_report;
+};
+
+// The form editor. It keeps its own state (insert mode, active field, scroll offset) for the
+// whole run; the mode carries over from one form to the next.
+//
+// Callers load a form, open its window, edit it and remove the window themselves:
+//   editor.load_form("input");
+//   editor.open_form_window(StatusLine::off, 0, 0);
+//   const Key key = editor.edit_form(WeekKeys::off, StatusLine::off, hooks);
+//   screen.remove_window();
+//
+// Every change is stored at once with set_field, so leaving with Esc keeps what was typed. A
+// field whose stored text does not fit its type (an integer field holding "4x") cannot be left
+// with a movement key or F10 until it is corrected: each refusal beeps.
+class FormEditor {
+  public:
+    FormEditor(Screen& screen, FactDatabase& db);
+
+    // Makes the form the working definition (see forms/form_definition.h).
+    void load_form(std::string_view form);
+    // With StatusLine::off window 81 at (row, column), as large as the form's window size plus
+    // its frame, attribute 66 and frame attribute 23. With StatusLine::on first a one-line
+    // window 85 there, attribute 112, no frame, and window 81 one row lower.
+    void open_form_window(StatusLine status, int row, int column);
+    // Runs the editor on the working definition in the form window and returns the key that
+    // ended it: Esc, F10, and with WeekKeys::on also Pg Up, Pg Dn, Home and End. A form without
+    // fields cannot be edited and gives Esc at once.
+    //
+    // The form is redrawn after every key and, while the user is idle, once a minute, so that
+    // computed fields follow the date; drawing stops early when a key is waiting.
+    Key edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks);
+
+    EditMode mode() const { return m_mode; }
+    // The field the cursor is in when the editor last stopped; empty before the first edit.
+    const std::string& active_field() const;
+    // The cursor and the top left corner of the view, in form coordinates.
+    Position cursor() const { return m_cursor; }
+    Position window_start() const { return m_start; }
+
+    // How long the editor waits for a key before it redraws the form anyway.
+    static constexpr std::chrono::minutes idle_redraw{1};
+
+  private:
+    enum class KeyResult { done, refused, ignored, exit };
+    enum class Interrupt { when_key_waiting, never };
+
+    KeyResult handle_key(Key key);
+    KeyResult type_key(Key key);
+    KeyResult move_right(int step);
+    KeyResult move_left(int step);
+    KeyResult next_in_reading_order();
+    KeyResult previous_field();
+    KeyResult nearest_on_other_row(int direction);
+    KeyResult to_next_field_right();
+    KeyResult to_next_field_left();
+    void show_field_help();
+
+    // A movement that leaves or may leave the active field first checks it; an invalid field
+    // beeps and refuses.
+    bool active_field_valid();
+    void activate(std::size_t field);
+    const FormField& active() const { return m_form.fields[m_active]; }
+    bool active_editable() const;
+    Size visible() const; // rows and columns of the view
+
+    void move_cursor(Position to);
+    void place_screen_cursor();
+    void redraw(Interrupt interrupt);
+    void draw_text(const FormText& text);
+    void draw_field(const FormField& field);
+    std::string shown_text(const FormField& field) const;
+    void draw_status(Interrupt interrupt);
+
+    Screen& m_screen;
+    FactDatabase& m_db;
+    EditMode m_mode = EditMode::overwrite;
+    FormDefinition m_form;
+    std::vector<Editable> m_editable; // per field of m_form
+    std::size_t m_active = 0;         // index into m_form.fields
+    Position m_start;                 // windowstart
+    Position m_cursor;                // mycursord
+    WeekKeys m_week_keys = WeekKeys::off;
+    StatusLine m_status = StatusLine::off;
+    bool m_clear_view = true; // the view moved: blank it before drawing
+    const FormHooks* m_hooks = nullptr;
+};
