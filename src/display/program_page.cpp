@@ -12,6 +12,7 @@
 #include "designer/design_program.h"
 #include "display/print_delivery.h"
 #include "display/printout.h"
+#include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "ui/attribute.h"
 #include "ui/message_box.h"
@@ -68,6 +69,16 @@ char upper_case(Key key) {
 }
 
 } // namespace
+
+RunWeekForm week_form_runner(FormEditor& editor, Screen& screen, const FormHooks& hooks) {
+    return [&editor, &screen, hooks](Position at) {
+        editor.load_form(week_form);
+        editor.open_form_window(StatusLine::off, at.row, at.column);
+        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+        screen.remove_window();
+        return key;
+    };
+}
 
 void PageProgress::designing_week(int week) {
     put(m_screen, progress_position, "Designing week " + std::to_string(week) + "   ");

@@ -11,6 +11,8 @@
 
 class Clock;
 class FactDatabase;
+class FormEditor;
+struct FormHooks;
 class Printer;
 class RandomSource;
 class Screen;
@@ -32,6 +34,10 @@ constexpr int page_message_row = 12;
 // or one of the week keys Pg Up, Pg Dn, Home and End). The planner supplies it with its form
 // editor.
 using RunWeekForm = std::function<Key(Position position)>;
+
+// The form "week" run by the editor: loaded, opened without a status line, edited with the week
+// keys and removed again.
+RunWeekForm week_form_runner(FormEditor& editor, Screen& screen, const FormHooks& hooks);
 
 // What the page works with.
 struct ProgramPage {

@@ -1,11 +1,13 @@
 #include "shell/planner.h"
 
 #include "assessment/goal_suggestion.h"
+#include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_summary.h"
 #include "inputs/runner_file.h"
 #include "shell/menu_definition.h"
+#include "shell/plan_checks.h"
 #include "store/fact_file.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -42,6 +44,23 @@ void Planner::suggest_goal_quietly() {
     (void)suggest_goal(m_db, m_services.clock);
 }
 
+// The checks first; a failing one says why and nothing else happens.
+void Planner::plan_program() {
+    if (const auto message = plan_check_message(m_db, m_services.clock, m_services.memory)) {
+        message_box(m_screen, message_row, *message);
+        return;
+    }
+    const FormHooks hooks;
+    ProgramPage page{m_db,
+                     m_screen,
+                     m_services.clock,
+                     m_services.random,
+                     m_services.printer,
+                     week_form_runner(m_editor, m_screen, hooks),
+                     runner_base_name(m_db)};
+    run_program_page(page);
+}
+
 std::optional<int> Planner::main_menu() {
     const HelpContextScope context(m_db, "main_menu");
     PulldownCallbacks callbacks;
@@ -73,6 +92,8 @@ void Planner::menu_action(MenuSelection selection) {
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::plan:
+            plan_program();
+            return;
         case program_item::running_days:
         case program_item::long_run_day:
         case program_item::available_days:

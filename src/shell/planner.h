@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "forms/form_editor.h"
 #include "shell/planner_services.h"
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
@@ -36,10 +37,12 @@ class Planner {
 
   private:
     void suggest_goal_quietly();
+    void plan_program();
     void quit_program();
 
     FactDatabase m_db;
     Screen& m_screen;
     PlannerServices m_services;
+    FormEditor m_editor{m_screen, m_db};
     std::optional<int> m_exit_status;
 };
