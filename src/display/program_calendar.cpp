@@ -30,6 +30,14 @@ icaltimetype calendar_date(double day_number) {
     return time;
 }
 
+// The columns' texts are aligned with blanks (" :36"); a sentence needs none.
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // "stride_out" reads "Stride out".
 std::string type_words(std::string_view type) {
     std::string words(type);
@@ -42,7 +50,8 @@ std::string type_words(std::string_view type) {
 }
 
 std::string summary_of(const DayRecord& day) {
-    const std::string distance = day.dist.empty() ? std::string() : " " + day.dist + " km";
+    const std::string_view dist = trimmed(day.dist);
+    const std::string distance = dist.empty() ? std::string() : " " + std::string(dist) + " km";
     if (day.type == race_type)
         return "Race day:" + distance + " race";
     return type_words(day.type) + distance;
@@ -57,11 +66,11 @@ std::string description_of(const DayRecord& day) {
             description += "\n";
         description += text;
     };
-    if (!day.pace.empty())
-        add("Pace " + day.pace);
-    if (!day.time.empty())
-        add("Time " + day.time);
-    add(day.comment);
+    if (const auto pace = trimmed(day.pace); !pace.empty())
+        add("Pace " + std::string(pace));
+    if (const auto time = trimmed(day.time); !time.empty())
+        add("Time " + std::string(time));
+    add(trimmed(day.comment));
     return description;
 }
 

@@ -50,7 +50,7 @@ WeekPlan fixture_plan() {
     WeekPlan plan(2);
     plan[0].start_date = monday;
     plan[0].week_no = 2;
-    plan[0].days[0] = {"intervals", "8", "4:15/km", ":36", "5 x 1 km, 2 min jog between"};
+    plan[0].days[0] = {"intervals", "8", "4:15/km", " :36", "5 x 1 km, 2 min jog between"};
     plan[0].days[1] = {"", "", "", "", "Rest"};
     plan[0].days[3] = {"stride_out", "6", "5:00/km", ":30", ""};
     plan[1].start_date = monday + 7;
