@@ -135,6 +135,22 @@ TEST_F(ProgramPageTest, PagingThroughTheWeeks) {
     }
 }
 
+TEST_F(ProgramPageTest, APlanWithoutWeeksShowsOneEmptyWeek) {
+    db.set_field("week", "WeekNo", "7");
+    db.set_field("week", "SunType", "long");
+    std::vector<std::string> sunday;
+    page.run_week_form = [&](Position) {
+        shown_weeks.push_back(db.get_field("week", "WeekNo"));
+        sunday.push_back(db.get_field("week", "SunType"));
+        return screen.read_key();
+    };
+    terminal.keys({KeyKind::end, KeyKind::pgdn, KeyKind::pgup, KeyKind::esc});
+    browse_weeks(page, {}, 0);
+    EXPECT_EQ(shown_weeks, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(sunday, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(db.get_int("pweek"), 1);
+}
+
 TEST_F(ProgramPageTest, TheWeekFormHoldsTheWeeksTexts) {
     std::vector<std::string> fields;
     page.run_week_form = [&](Position) {
