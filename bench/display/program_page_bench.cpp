@@ -11,8 +11,10 @@
 #include "calc/clock.h"
 #include "designer/design_program.h"
 #include "designer/random_source.h"
+#include "display/memory_gauge.h"
 #include "display/printer.h"
 #include "display/program_page.h"
+#include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "ui/screen.h"
@@ -87,7 +89,15 @@ void design_alone(benchmark::State& state) {
     }
 }
 
+// The memory check reads the system's figures once per plan.
+void measure_free_memory(benchmark::State& state) {
+    const SystemMemoryGauge gauge;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gauge.free_bytes());
+}
+
 BENCHMARK(plan_until_first_week)->Unit(benchmark::kMicrosecond);
 BENCHMARK(design_alone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(measure_free_memory)->Unit(benchmark::kMicrosecond);
 
 } // namespace
