@@ -2,6 +2,7 @@
 
 #include "calc/clock.h"
 #include "designer/random_source.h"
+#include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
 #include "display/memory_gauge.h"
 #include "shell/planner.h"
@@ -19,7 +20,8 @@ int main() {
         SeededRandomSource random(std::random_device{}());
         CupsPrinter printer;
         SystemMemoryGauge memory;
-        Planner planner(screen, {clock, random, printer, memory});
+        SqliteStoreOpener diary_store;
+        Planner planner(screen, {clock, random, printer, memory, diary_store});
         return planner.run();
     });
 }

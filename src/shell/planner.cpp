@@ -2,6 +2,8 @@
 
 #include "assessment/goal_suggestion.h"
 #include "display/program_page.h"
+#include "diary/diary.h"
+#include "diary/diary_screen.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_summary.h"
@@ -107,7 +109,7 @@ void Planner::menu_action(MenuSelection selection) {
     case diary:
         // Displaying and graphing the diary do nothing; the selection only returns to the menu.
         if (selection.item == diary_item::add_entry)
-            message_box(m_screen, message_row, not_available);
+            add_diary_entry();
         return;
     case help:
         if (selection.item == 0)
@@ -120,6 +122,26 @@ void Planner::menu_action(MenuSelection selection) {
     default:
         return;
     }
+}
+
+// Opens the runner's diary, or makes it, runs the diary screen and closes the diary; without a
+// name there is no diary to open, and the runner is asked for one.
+void Planner::add_diary_entry() {
+    const std::string base_name = diary_base_name(m_db);
+    if (base_name.empty()) {
+        constexpr std::string_view notice =
+            "I can't find your diary.  Have you told me your name ?";
+        m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
+                             12, 3, 57);
+        m_screen.write_field(0, 0, static_cast<int>(notice.size()), notice);
+        m_screen.read_key();
+        m_screen.remove_window(message_window, RestoreScreen::yes);
+        menu_action({menu_title::input, 0});
+        return;
+    }
+    const auto diary = open_diary(m_db, m_services.diary_store, base_name);
+    diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, FormHooks{});
+    close_diary(*diary);
 }
 
 void Planner::quit_program() {

@@ -39,10 +39,12 @@ class Planner {
     void suggest_goal_quietly();
     void plan_program();
     void quit_program();
+    void add_diary_entry();
 
     FactDatabase m_db;
     Screen& m_screen;
     PlannerServices m_services;
+    // The one form editor, whose insert mode carries over from form to form.
     FormEditor m_editor{m_screen, m_db};
     std::optional<int> m_exit_status;
 };

@@ -9,6 +9,7 @@
 
 #include "calc/clock.h"
 #include "designer/random_source.h"
+#include "diary/sqlite_record_store.h"
 #include "display/memory_gauge.h"
 #include "display/printer.h"
 #include "inputs/runner_file.h"
@@ -65,7 +66,8 @@ class PlannerTest : public ::testing::Test {
     SeededRandomSource random{1};
     NoPrinter printer;
     FixedMemoryGauge memory{1u << 30};
-    PlannerServices services{clock, random, printer, memory};
+    SqliteStoreOpener diary_store;
+    PlannerServices services{clock, random, printer, memory, diary_store};
     Planner planner{screen, services};
     std::string failed_file;
 
@@ -200,7 +202,7 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
 
 TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
     planner.start_up();
-    const MenuSelection coming[] = {{1, 0}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 1}};
+    const MenuSelection coming[] = {{1, 0}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}};
     for (const MenuSelection& selection : coming) {
         terminal.then([this] {
             EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
@@ -273,6 +275,53 @@ TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
     EXPECT_EQ(file_content("ansmith.prn").rfind("Program for 10km race on ", 0), 0u);
     EXPECT_TRUE(db().facts(FactKind::program).empty());
     EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+TEST_F(PlannerTest, DiaryWithoutANameAsksForOne) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "");
+    db().set_field("input", "LastName", "");
+    terminal.then([this] {
+        std::string top = "┌";
+        for (int i = 0; i < 55; ++i)
+            top += "─";
+        EXPECT_EQ(terminal.text_at(12, 12, 57), top + "┐");
+        EXPECT_EQ(terminal.text_at(13, 12, 57),
+                  "│I can't find your diary.  Have you told me your name ? │");
+        EXPECT_EQ(terminal.text_at(14, 12, 1), "└");
+    });
+    // Then the personal details, whatever they show, are left with Esc.
+    terminal.keys({KeyKind::cr, KeyKind::esc});
+    planner.menu_action({3, 1});
+    EXPECT_EQ(screen.open_window_count(), 0);
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_NE(entry.path().extension(), ".dba") << entry.path();
+}
+
+TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "Ab");
+    db().set_field("input", "LastName", "Cdefghij");
+    terminal.then([this] {
+        EXPECT_EQ(terminal.text_at(0, 0, 1), "┌");
+        EXPECT_NE(terminal.row_text(1).find("TRAINING DIARY"), std::string::npos);
+        EXPECT_NE(terminal.row_text(3).find("11 3  124"), std::string::npos)
+            << terminal.row_text(3);
+    });
+    terminal.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab});
+    terminal.type("12");
+    terminal.key(Key::fkey(10));
+    planner.menu_action({3, 1});
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_TRUE(fs::exists("AbCdefgh.dba"));
+
+    // Back again: the entry is the one on show, and Esc stores it as it is.
+    db().set_field("diaryin", "D_dist", "");
+    terminal.then([this] { EXPECT_EQ(db().get_field("diaryin", "D_dist"), "12"); });
+    terminal.key(KeyKind::esc);
+    planner.menu_action({3, 1});
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
 TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {

@@ -1,0 +1,143 @@
+#include "diary/diary.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "inputs/runner_file.h"
+#include "store/fact_database.h"
+#include "store/fatal_error.h"
+
+namespace {
+
+constexpr std::string_view record_term = "dday";
+constexpr std::size_t record_args = 2 + diary_text_fields.size();
+
+[[noreturn]] void damaged(const std::string& file_name, const std::string& what) {
+    throw FatalError(record_store_error, "not a diary or damaged: " + what, file_name);
+}
+
+std::optional<DiaryRecord> read_at(Diary& diary, std::optional<RecordRef> ref) {
+    if (!ref)
+        return std::nullopt;
+    return to_diary_record(diary.store().read_record(*ref), diary.file_name());
+}
+
+} // namespace
+
+StoreRecord to_store_record(const DiaryRecord& record) {
+    StoreRecord stored{std::string(record_term), {}};
+    stored.args.reserve(record_args);
+    stored.args.emplace_back(record.day);
+    stored.args.emplace_back(record.distance);
+    for (const std::string& text : record.texts)
+        stored.args.emplace_back(text);
+    return stored;
+}
+
+DiaryRecord to_diary_record(const StoreRecord& stored, const std::string& file_name) {
+    if (stored.term != record_term || stored.args.size() != record_args)
+        damaged(file_name, "a record that is not a diary day");
+    DiaryRecord record;
+    const auto* day = std::get_if<double>(&stored.args[0]);
+    const auto* distance = std::get_if<std::int16_t>(&stored.args[1]);
+    if (day == nullptr || distance == nullptr)
+        damaged(file_name, "a diary day without its date or distance");
+    record.day = *day;
+    record.distance = *distance;
+    for (std::size_t i = 0; i < record.texts.size(); ++i) {
+        const auto* text = std::get_if<std::string>(&stored.args[i + 2]);
+        if (text == nullptr)
+            damaged(file_name, "a diary day with a number for a text");
+        record.texts[i] = *text;
+    }
+    return record;
+}
+
+std::string diary_key(double day_number) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%12.0f", day_number);
+    return key;
+}
+
+std::string diary_base_name(const FactDatabase& db) {
+    return runner_base_name(db);
+}
+
+Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name)
+    : m_db(db), m_store(std::move(store)), m_file_name(std::move(file_name)) {}
+
+Diary::~Diary() {
+    try {
+        close();
+    } catch (const FatalError&) {
+        // Only reached when something else failed first; that failure is the one reported.
+    }
+}
+
+IndexHandle Diary::index() const {
+    const auto& facts = m_db.facts(FactKind::diaryindex);
+    if (facts.empty())
+        return 0;
+    return facts.front().args.at(0).as_int();
+}
+
+void Diary::close() {
+    if (m_store == nullptr)
+        return;
+    // Whatever happens, a store is only ever closed once.
+    std::unique_ptr<RecordStore> store = std::move(m_store);
+    store->close_index(index());
+    store->close();
+}
+
+std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
+                                  const std::string& base_name) {
+    std::string file_name = base_name + ".dba";
+    std::unique_ptr<RecordStore> store;
+    IndexHandle index = 0;
+    if (opener.store_exists(file_name)) {
+        store = opener.open_store(file_name);
+        index = store->open_index(diary_index);
+    } else {
+        store = opener.create_store(file_name);
+        index = store->create_index(diary_index, diary_key_length, diary_index_order);
+    }
+    db.remove_all(FactKind::diaryindex);
+    db.add(make_fact(FactKind::diaryindex, {Value(static_cast<std::int16_t>(index))}));
+    return std::make_unique<Diary>(db, std::move(store), std::move(file_name));
+}
+
+void close_diary(Diary& diary) {
+    diary.close();
+}
+
+void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+    RecordStore& store = diary.store();
+    const IndexHandle index = diary.index();
+    const std::string key = diary_key(day_number);
+    const StoreRecord stored = to_store_record(record);
+    StoreChange change(store);
+    if (auto ref = store.search_key(index, key)) {
+        store.replace_record(*ref, stored);
+    } else {
+        RecordRef appended = store.append_to_chain(diary_chain, stored);
+        store.insert_key(index, key, appended);
+    }
+    change.commit();
+}
+
+std::optional<DiaryRecord> first_entry(Diary& diary) {
+    return read_at(diary, diary.store().first_key(diary.index()));
+}
+
+std::optional<DiaryRecord> last_entry(Diary& diary) {
+    return read_at(diary, diary.store().last_key(diary.index()));
+}
+
+std::optional<DiaryRecord> next_entry(Diary& diary) {
+    return read_at(diary, diary.store().next_key(diary.index()));
+}
+
+std::optional<DiaryRecord> previous_entry(Diary& diary) {
+    return read_at(diary, diary.store().previous_key(diary.index()));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "diary/record_store.h"
+
+class FactDatabase;
+
+// The sixteen free texts of a diary entry, fields of the form "diaryin", in record order.
+constexpr std::array<std::string_view, 16> diary_text_fields = {
+    "D_TT_hours",   "D_TT_mins", "D_TT_secs",     "D_ST_hours", "D_ST_mins", "D_type",
+    "D_feeling",    "D_shoes",   "D_description", "D_pulse",    "D_weight",  "D_sleep_hours",
+    "D_sleep_mins", "D_notes",   "D_notes2",      "D_notes3",
+};
+
+// One day of the diary: the record dday(day number, distance, the sixteen texts).
+struct DiaryRecord {
+    double day = 0;            // day number, always whole
+    std::int16_t distance = 0; // at least 1
+    std::array<std::string, diary_text_fields.size()> texts;
+    bool operator==(const DiaryRecord&) const = default;
+};
+
+// The stored form of a diary record and back; a stored record of another shape is a damaged
+// diary (FatalError record_store_error naming the file).
+StoreRecord to_store_record(const DiaryRecord& record);
+DiaryRecord to_diary_record(const StoreRecord& record, const std::string& file_name);
+
+// The key of a day number: the whole number right-aligned in 12 characters ("%12.0f").
+std::string diary_key(double day_number);
+
+constexpr std::string_view diary_chain = "chn";
+constexpr std::string_view diary_index = "idx";
+constexpr int diary_key_length = 12;
+constexpr int diary_index_order = 8;
+
+// The runner's diary file name without ".dba": the runner's base name; empty without a name.
+std::string diary_base_name(const FactDatabase& db);
+
+// The runner's open diary. Its index is the one the diaryindex fact names.
+class Diary {
+  public:
+    Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name);
+    // Closes what is still open, as close_diary() does, but quietly.
+    ~Diary();
+    Diary(const Diary&) = delete;
+    Diary& operator=(const Diary&) = delete;
+
+    const std::string& file_name() const { return m_file_name; }
+    RecordStore& store() { return *m_store; }
+    // The handle the diaryindex fact holds; 0 when there is none.
+    IndexHandle index() const;
+
+    // Closes the index, then the store.
+    void close();
+
+  private:
+    FactDatabase& m_db;
+    std::unique_ptr<RecordStore> m_store;
+    std::string m_file_name;
+};
+
+// Opens base_name + ".dba" with its index "idx", or creates both (key length 12, order 8) when
+// the file does not exist, and makes the diaryindex fact hold the index. Store errors throw
+// FatalError naming the file.
+std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
+                                  const std::string& base_name);
+void close_diary(Diary& diary);
+
+// Stores the record under the key of its day number: in place of the record already there for
+// that day, otherwise appended to the chain and added to the index, as one change. Afterwards
+// the cursor is on that day. A failure (disk full) throws FatalError and changes nothing.
+void save_entry(Diary& diary, double day_number, const DiaryRecord& record);
+
+// Move the cursor to the first, last, next or previous day and give its record; absent, with
+// the cursor unchanged, when there is no such day.
+std::optional<DiaryRecord> first_entry(Diary& diary);
+std::optional<DiaryRecord> last_entry(Diary& diary);
+std::optional<DiaryRecord> next_entry(Diary& diary);
+std::optional<DiaryRecord> previous_entry(Diary& diary);

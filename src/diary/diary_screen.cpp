@@ -1,0 +1,178 @@
+#include "diary/diary_screen.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "calc/rounding.h"
+#include "forms/form_editor.h"
+#include "store/fact_database.h"
+#include "store/fatal_error.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int message_row = 12;
+constexpr Attribute no_frame = 0;
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+// Years below this are typed as the year minus 1900.
+constexpr double full_year_from = 1900;
+
+// A number with blanks before and after it; absent for anything else, the empty text included.
+std::optional<double> number_in(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+DiaryFormEntry refused(std::string reason) {
+    return {std::nullopt, "Not saved: " + std::move(reason)};
+}
+
+void remove_form_values(FactDatabase& db) {
+    const Symbol form = db.symbol(diary_form);
+    db.remove_if(FactKind::screen, [&](const Fact& fact) {
+        return fact.args.at(0).as_symbol() == form &&
+               fact.args.at(1).as_compound().alternative == kind_index(FactKind::value);
+    });
+}
+
+void prefill_today(FactDatabase& db, const Clock& clock) {
+    remove_form_values(db);
+    const Date today = clock.today();
+    db.set_field(diary_form, "D_date_day", std::to_string(today.day));
+    db.set_field(diary_form, "D_date_month", std::to_string(today.month));
+    db.set_field(diary_form, "D_date_year", std::to_string(today.year - 1900));
+}
+
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A form with nothing but a date in it, as a new diary starts: leaving it loses nothing typed.
+bool holds_only_a_date(const FactDatabase& db) {
+    if (!is_blank(db.get_field(diary_form, "D_dist")))
+        return false;
+    for (std::string_view field : diary_text_fields)
+        if (!is_blank(db.get_field(diary_form, field)))
+            return false;
+    return true;
+}
+
+bool ends_screen(Key key) {
+    return key.kind() == KeyKind::esc || key == Key::fkey(10);
+}
+
+std::optional<DiaryRecord> move_for(Diary& diary, Key key) {
+    switch (key.kind()) {
+    case KeyKind::pgup:
+        return previous_entry(diary);
+    case KeyKind::pgdn:
+        return next_entry(diary);
+    case KeyKind::home:
+        return first_entry(diary);
+    case KeyKind::end:
+        return last_entry(diary);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock) {
+    const auto day = number_in(db.get_field(diary_form, "D_date_day"));
+    const auto month = number_in(db.get_field(diary_form, "D_date_month"));
+    const auto year = number_in(db.get_field(diary_form, "D_date_year"));
+    if (!day || !month || !year)
+        return refused("the date needs a day, a month and a year as numbers");
+    // Whole numbers, so that the day number, and with it the key, is whole too.
+    const int full_year = round_to_int(*year >= full_year_from ? *year : *year + 1900);
+    const auto number = day_number(full_year, round_to_int(*month), round_to_int(*day));
+    if (!number)
+        return refused("the month must be from 1 to 12");
+    if (*number > today_day_number(clock))
+        return refused("the date lies in the future");
+
+    const auto distance = field_int(db.get_field(diary_form, "D_dist"));
+    if (!distance || *distance <= 0 || *distance > std::numeric_limits<std::int16_t>::max())
+        return refused("the distance must be a whole number of km from 1 to 32767");
+
+    DiaryRecord record;
+    record.day = *number;
+    record.distance = static_cast<std::int16_t>(*distance);
+    for (std::size_t i = 0; i < diary_text_fields.size(); ++i)
+        record.texts[i] = db.get_field(diary_form, diary_text_fields[i]);
+    return {record, {}};
+}
+
+void show_entry(FactDatabase& db, const DiaryRecord& record) {
+    db.set_field(diary_form, "D_dist", std::to_string(record.distance));
+    const Date date = date_of_day(record.day);
+    db.set_field(diary_form, "D_date_day", std::to_string(date.day));
+    db.set_field(diary_form, "D_date_month", std::to_string(date.month));
+    db.set_field(diary_form, "D_date_year", std::to_string(date.year - 1900));
+    for (std::size_t i = 0; i < diary_text_fields.size(); ++i)
+        db.set_field(diary_form, diary_text_fields[i], record.texts[i]);
+}
+
+FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock) {
+    const DiaryFormEntry entry = read_diary_form(db, clock);
+    if (!entry.record) {
+        if (!holds_only_a_date(db))
+            message_box(screen, message_row, entry.refusal);
+        return FormStore::refused;
+    }
+    try {
+        save_entry(diary, entry.record->day, *entry.record);
+    } catch (const FatalError& error) {
+        message_box(screen, message_row,
+                    "Not saved: error " + std::to_string(error.number()) + " (" + error.what() +
+                        ")");
+        return FormStore::failed;
+    }
+    return FormStore::saved;
+}
+
+void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
+                  const DiaryFormEdit& edit_form) {
+    screen.open_window(diary_window, normal_attribute, no_frame, "", 0, 0, screen_rows,
+                       screen_columns);
+    if (auto latest = last_entry(diary))
+        show_entry(db, *latest);
+    else
+        prefill_today(db, clock);
+    for (;;) {
+        const Key key = edit_form();
+        store_form(diary, db, screen, clock);
+        if (auto shown = move_for(diary, key))
+            show_entry(db, *shown);
+        if (ends_screen(key))
+            break;
+    }
+    screen.remove_window(diary_window, RestoreScreen::yes);
+}
+
+void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
+                  FormEditor& editor, const FormHooks& hooks) {
+    diary_screen(diary, db, screen, clock, [&] {
+        editor.load_form(diary_form);
+        editor.open_form_window(StatusLine::off, 0, 0);
+        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+        // The form stays in sight beneath a message about it, until the next round draws it.
+        screen.remove_window(form_window, RestoreScreen::no);
+        return key;
+    });
+}

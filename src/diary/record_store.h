@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One argument of a stored record: a real, a 16-bit integer or a text (bytes as they stand).
+using RecordValue = std::variant<double, std::int16_t, std::string>;
+
+// A record as the store keeps it: a term name and its arguments in order.
+struct StoreRecord {
+    std::string term;
+    std::vector<RecordValue> args;
+    bool operator==(const StoreRecord&) const = default;
+};
+
+// The store's handle of a stored record; valid while the record exists.
+using RecordRef = std::int64_t;
+// The handle of an open index.
+using IndexHandle = int;
+
+// Fatal error number of a record store that fails in itself: a file that is not a diary, a
+// damaged file, a newer layout, a misuse of a handle. Refusals of the operating system are
+// 7000 plus their error number instead.
+constexpr int record_store_error = 1601;
+
+// An indexed record store on disk: records kept in named chains in the order they were added,
+// and indexes that map fixed-length text keys, in key order, to record references. Each index
+// has one cursor. Every failure throws FatalError naming the file; a change that fails leaves
+// the store as it was before that change.
+class RecordStore {
+  public:
+    virtual ~RecordStore() = default;
+
+    // Writes everything and closes the file; later calls fail.
+    virtual void close() = 0;
+
+    // A key is exactly key_length characters; order is the B+-tree order, recorded with it.
+    virtual IndexHandle create_index(std::string_view name, int key_length, int order) = 0;
+    virtual IndexHandle open_index(std::string_view name) = 0;
+    virtual void close_index(IndexHandle index) = 0;
+
+    // Adds the record at the end of the chain, which is made on first use.
+    virtual RecordRef append_to_chain(std::string_view chain, const StoreRecord& record) = 0;
+    virtual void replace_record(RecordRef ref, const StoreRecord& record) = 0;
+    virtual StoreRecord read_record(RecordRef ref) = 0;
+
+    // Adds the key, which must not be present yet, and leaves the cursor on it.
+    virtual void insert_key(IndexHandle index, std::string_view key, RecordRef ref) = 0;
+    // Present: the cursor goes to the key. Absent: nothing, the cursor stays where it was.
+    virtual std::optional<RecordRef> search_key(IndexHandle index, std::string_view key) = 0;
+    // Absent when the index is empty; otherwise the cursor goes to the smallest / largest key.
+    virtual std::optional<RecordRef> first_key(IndexHandle index) = 0;
+    virtual std::optional<RecordRef> last_key(IndexHandle index) = 0;
+    // One key up / down from the cursor; absent (cursor unchanged) when there is none or the
+    // cursor has not been placed yet.
+    virtual std::optional<RecordRef> next_key(IndexHandle index) = 0;
+    virtual std::optional<RecordRef> previous_key(IndexHandle index) = 0;
+
+    // Groups several changes into one that lands whole or not at all. Changes made outside a
+    // group land one by one. Groups do not nest.
+    virtual void begin_change() = 0;
+    virtual void commit_change() = 0;
+    // Undoes everything since begin_change(), cursors included.
+    virtual void discard_change() = 0;
+};
+
+// Makes a group of changes of one store: committed by commit(), discarded when left otherwise
+// (an exception on the way).
+class StoreChange {
+  public:
+    explicit StoreChange(RecordStore& store) : m_store(store) { m_store.begin_change(); }
+    ~StoreChange() {
+        if (m_open)
+            m_store.discard_change();
+    }
+    StoreChange(const StoreChange&) = delete;
+    StoreChange& operator=(const StoreChange&) = delete;
+    void commit() {
+        m_store.commit_change();
+        m_open = false;
+    }
+
+  private:
+    RecordStore& m_store;
+    bool m_open = true;
+};
+
+// Opens and creates record store files; the planner gets its diary store through one.
+class RecordStoreOpener {
+  public:
+    virtual ~RecordStoreOpener() = default;
+    virtual bool store_exists(const std::string& file_name) const = 0;
+    // Makes a new, empty store file; fails when the file exists already and is not an empty
+    // store of this program.
+    virtual std::unique_ptr<RecordStore> create_store(const std::string& file_name) const = 0;
+    // Opens an existing store file for reading and writing; a file that is not such a store is
+    // reported and left untouched.
+    virtual std::unique_ptr<RecordStore> open_store(const std::string& file_name) const = 0;
+};

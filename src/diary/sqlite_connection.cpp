@@ -1,0 +1,210 @@
+#include "diary/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "diary/record_store.h"
+#include "store/fatal_error.h"
+
+namespace {
+
+int open_flags(SqliteAccess access) {
+    // No shared cache, no URI names, no following of symbolic links: a plain file of the folder.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOFOLLOW;
+    switch (access) {
+    case SqliteAccess::read_only:
+        return flags | SQLITE_OPEN_READONLY;
+    case SqliteAccess::read_write:
+        return flags | SQLITE_OPEN_READWRITE;
+    case SqliteAccess::create:
+        return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    }
+    return flags;
+}
+
+bool is_os_failure(int primary) {
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+           primary == SQLITE_PERM || primary == SQLITE_READONLY;
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(std::string file_name, SqliteAccess access)
+    : m_file_name(std::move(file_name)) {
+    errno = 0;
+    int code = sqlite3_open_v2(m_file_name.c_str(), &m_db, open_flags(access), nullptr);
+    int open_errno = errno;
+    if (code != SQLITE_OK) {
+        // The handle exists even when opening failed; it carries the reason until closed.
+        struct Closer {
+            sqlite3* db;
+            ~Closer() { sqlite3_close_v2(db); }
+        } closer{m_db};
+        fail(code, open_errno);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // A file from elsewhere may hold triggers or views; none of them may run functions or write
+    // beyond the tables they belong to.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+}
+
+SqliteConnection::~SqliteConnection() {
+    if (m_db != nullptr)
+        sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::close() {
+    if (m_db == nullptr)
+        return;
+    errno = 0;
+    int code = sqlite3_close(m_db);
+    if (code != SQLITE_OK)
+        fail(code, errno);
+    m_db = nullptr;
+}
+
+void SqliteConnection::execute(const char* sql) {
+    errno = 0;
+    int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        fail(code, errno);
+}
+
+std::int64_t SqliteConnection::query_integer(const char* sql) {
+    SqliteStatement statement(*this, sql);
+    if (!statement.step())
+        fail(std::string("no answer to ") + sql);
+    return statement.column_integer(0);
+}
+
+bool SqliteConnection::in_transaction() const {
+    return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+}
+
+int SqliteConnection::changes() const {
+    return sqlite3_changes(m_db);
+}
+
+std::int64_t SqliteConnection::last_insert_rowid() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void SqliteConnection::fail(int code, int call_errno) const {
+    int primary = code & 0xff;
+    int err = m_db != nullptr ? sqlite3_system_errno(m_db) : 0;
+    // SQLite does not keep the error number of every refused write; the one the call left
+    // behind is the next best.
+    if (err == 0)
+        err = call_errno;
+    if (is_os_failure(primary) && err != 0)
+        throw_os_error(err, m_file_name);
+    if (primary == SQLITE_FULL)
+        throw_os_error(ENOSPC, m_file_name);
+    std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        reason = "not a diary or damaged: " + reason;
+    fail("diary store: " + reason);
+}
+
+void SqliteConnection::fail(const std::string& reason) const {
+    throw FatalError(record_store_error, reason, m_file_name);
+}
+
+SqliteStatement::SqliteStatement(SqliteConnection& connection, const char* sql)
+    : m_connection(connection) {
+    int code = sqlite3_prepare_v3(m_connection.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                  &m_statement, nullptr);
+    if (code != SQLITE_OK)
+        m_connection.fail(code);
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteStatement::bind(int position, std::int64_t value) {
+    int code = sqlite3_bind_int64(m_statement, position, value);
+    if (code != SQLITE_OK)
+        m_connection.fail(code);
+}
+
+void SqliteStatement::bind(int position, double value) {
+    int code = sqlite3_bind_double(m_statement, position, value);
+    if (code != SQLITE_OK)
+        m_connection.fail(code);
+}
+
+void SqliteStatement::bind_bytes(int position, std::string_view bytes) {
+    if (bytes.size() > INT_MAX)
+        m_connection.fail("diary store: a text too long to store");
+    int code = sqlite3_bind_blob(m_statement, position, bytes.data(),
+                                 static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    if (code != SQLITE_OK)
+        m_connection.fail(code);
+}
+
+void SqliteStatement::bind_text(int position, std::string_view text) {
+    if (text.size() > INT_MAX)
+        m_connection.fail("diary store: a text too long to store");
+    int code = sqlite3_bind_text(m_statement, position, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
+    if (code != SQLITE_OK)
+        m_connection.fail(code);
+}
+
+bool SqliteStatement::step() {
+    errno = 0;
+    int code = sqlite3_step(m_statement);
+    int step_errno = errno;
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    m_connection.fail(code, step_errno);
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+void SqliteStatement::run() {
+    StatementUse use(*this);
+    while (step()) {
+    }
+}
+
+SqliteStatement::ColumnType SqliteStatement::column_type(int column) const {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return ColumnType::integer;
+    case SQLITE_FLOAT:
+        return ColumnType::real;
+    case SQLITE_TEXT:
+        return ColumnType::text;
+    case SQLITE_BLOB:
+        return ColumnType::blob;
+    default:
+        return ColumnType::null;
+    }
+}
+
+std::int64_t SqliteStatement::column_integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double SqliteStatement::column_real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
+
+std::string SqliteStatement::column_bytes(int column) const {
+    const void* data = sqlite3_column_blob(m_statement, column);
+    int size = sqlite3_column_bytes(m_statement, column);
+    if (data == nullptr || size <= 0)
+        return {};
+    return {static_cast<const char*>(data), static_cast<std::size_t>(size)};
+}

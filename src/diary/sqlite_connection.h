@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A small owner of one SQLite connection and its prepared statements. Every failure throws
+// FatalError naming the file: the operating system's refusals as 7000 plus their error number,
+// everything else (not a database, damaged, misuse) as record_store_error.
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+enum class SqliteAccess { read_only, read_write, create };
+
+class SqliteConnection {
+  public:
+    SqliteConnection(std::string file_name, SqliteAccess access);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Runs fixed SQL text without parameters (schema, pragmas); never text from outside.
+    void execute(const char* sql);
+    // Closes the connection; the statements made on it must be gone by then.
+    void close();
+
+    // The first column of the first row of a fixed query (a pragma), as an integer.
+    std::int64_t query_integer(const char* sql);
+
+    const std::string& file_name() const { return m_file_name; }
+    sqlite3* handle() const { return m_db; }
+    bool in_transaction() const;
+    // Rows changed by the last statement, and the reference the last insert made.
+    int changes() const;
+    std::int64_t last_insert_rowid() const;
+
+    // Throws the failure of an SQLite call that gave the result code; call_errno is errno as
+    // the call left it.
+    [[noreturn]] void fail(int code, int call_errno = 0) const;
+    // Throws a record_store_error about the file with the reason.
+    [[noreturn]] void fail(const std::string& reason) const;
+
+  private:
+    std::string m_file_name;
+    sqlite3* m_db = nullptr;
+};
+
+// One prepared statement. Values are bound by position from 1; columns are read from 0.
+class SqliteStatement {
+  public:
+    SqliteStatement(SqliteConnection& connection, const char* sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    void bind(int position, std::int64_t value);
+    void bind(int position, double value);
+    // Bytes as they stand, stored as a blob so that no text encoding applies.
+    void bind_bytes(int position, std::string_view bytes);
+    void bind_text(int position, std::string_view text);
+
+    // Steps once: true when a row is there to read, false when the statement is done.
+    bool step();
+    // Makes the statement ready for the next use, its bindings cleared.
+    void reset();
+    // Steps to the end, then resets.
+    void run();
+
+    enum class ColumnType { integer, real, text, blob, null };
+    ColumnType column_type(int column) const;
+    std::int64_t column_integer(int column) const;
+    double column_real(int column) const;
+    std::string column_bytes(int column) const;
+
+  private:
+    SqliteConnection& m_connection;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Resets a statement when a use of it ends, however it ends.
+class StatementUse {
+  public:
+    explicit StatementUse(SqliteStatement& statement) : m_statement(statement) {}
+    ~StatementUse() { m_statement.reset(); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+  private:
+    SqliteStatement& m_statement;
+};

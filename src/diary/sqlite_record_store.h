@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "diary/record_store.h"
+#include "diary/sqlite_connection.h"
+
+// The record store in an SQLite file. The file is marked as this program's by its application
+// id and layout version, and must hold exactly this program's tables; anything else is reported
+// and left as it is. Journal in WAL mode with synchronous=FULL: a change that returned is on
+// the disk, even if the power goes a moment later.
+class SqliteRecordStore final : public RecordStore {
+  public:
+    // Opens an existing store file (see SqliteStoreOpener for creating one).
+    explicit SqliteRecordStore(const std::string& file_name);
+    ~SqliteRecordStore() override;
+    SqliteRecordStore(const SqliteRecordStore&) = delete;
+    SqliteRecordStore& operator=(const SqliteRecordStore&) = delete;
+
+    void close() override;
+
+    IndexHandle create_index(std::string_view name, int key_length, int order) override;
+    IndexHandle open_index(std::string_view name) override;
+    void close_index(IndexHandle index) override;
+
+    RecordRef append_to_chain(std::string_view chain, const StoreRecord& record) override;
+    void replace_record(RecordRef ref, const StoreRecord& record) override;
+    StoreRecord read_record(RecordRef ref) override;
+
+    void insert_key(IndexHandle index, std::string_view key, RecordRef ref) override;
+    std::optional<RecordRef> search_key(IndexHandle index, std::string_view key) override;
+    std::optional<RecordRef> first_key(IndexHandle index) override;
+    std::optional<RecordRef> last_key(IndexHandle index) override;
+    std::optional<RecordRef> next_key(IndexHandle index) override;
+    std::optional<RecordRef> previous_key(IndexHandle index) override;
+
+    void begin_change() override;
+    void commit_change() override;
+    void discard_change() override;
+
+    // The index's key length and order as recorded in the file.
+    std::pair<int, int> index_shape(IndexHandle index);
+
+  private:
+    struct Statements;
+    struct OpenIndex {
+        int key_length = 0;
+        std::optional<std::string> cursor;
+    };
+    class Operation;
+
+    OpenIndex& open_index_of(IndexHandle index);
+    std::optional<RecordRef> move_cursor(IndexHandle index, SqliteStatement& statement,
+                                         bool needs_cursor);
+    void write_values(RecordRef ref, const StoreRecord& record);
+    void require_open() const;
+
+    SqliteConnection m_connection;
+    std::unique_ptr<Statements> m_statements;
+    std::map<IndexHandle, OpenIndex> m_indexes;
+    // The cursors as they were when the group of changes began, for discard_change().
+    std::optional<std::map<IndexHandle, OpenIndex>> m_indexes_before_change;
+};
+
+// Checks a store file through a connection of its own: SQLite's own integrity check, and that
+// every record of a chain has exactly one key and every key a record. "ok" when all hold,
+// otherwise what is wrong, one finding a line.
+std::string store_integrity_check(const std::string& file_name);
+
+// Opens and creates SQLite store files in the file system.
+class SqliteStoreOpener final : public RecordStoreOpener {
+  public:
+    bool store_exists(const std::string& file_name) const override;
+    // Builds the new store in a temporary file beside it and links it into place only when it
+    // is complete, so that a crash never leaves half a store under the name; a file that
+    // appeared under the name meanwhile is left alone and reported.
+    std::unique_ptr<RecordStore> create_store(const std::string& file_name) const override;
+    std::unique_ptr<RecordStore> open_store(const std::string& file_name) const override;
+};

@@ -1,0 +1,250 @@
+// The diary screen on a real store, with the form editing scripted: each round of editing
+// changes form values and ends with a key, as the runner would in the form.
+
+#include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "diary/diary_screen.h"
+#include "diary/failing_record_store.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
+#include "support/test_files.h"
+#include "ui/screen.h"
+#include "ui/scripted_terminal.h"
+
+namespace {
+
+// What a round of editing does to the form before it ends with the key.
+struct Round {
+    std::function<void(FactDatabase&)> change;
+    Key key;
+};
+
+class DiaryScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::current_path(folder.path()); }
+    void TearDown() override { std::filesystem::current_path(start_folder); }
+
+    std::string field(std::string_view name) const { return db.get_field(diary_form, name); }
+    std::string date_shown() const {
+        return field("D_date_day") + "." + field("D_date_month") + "." + field("D_date_year");
+    }
+    // Sets the date and distance fields, as typed.
+    static std::function<void(FactDatabase&)> typed(std::string day, std::string month,
+                                                    std::string year, std::string distance) {
+        return [=](FactDatabase& form) {
+            form.set_field(diary_form, "D_date_day", day);
+            form.set_field(diary_form, "D_date_month", month);
+            form.set_field(diary_form, "D_date_year", year);
+            form.set_field(diary_form, "D_dist", distance);
+        };
+    }
+    static void nothing(FactDatabase&) {}
+
+    // Runs the diary screen through the rounds; `seen` gets the date on show at the start of
+    // every round.
+    void run(std::unique_ptr<Diary>& diary, std::vector<Round> rounds) {
+        std::deque<Round> left(rounds.begin(), rounds.end());
+        diary_screen(*diary, db, screen, clock, [&] {
+            EXPECT_EQ(screen.open_window_count(), 1);
+            seen.push_back(date_shown());
+            if (left.empty()) {
+                ADD_FAILURE() << "the screen asked for more rounds";
+                return Key(KeyKind::esc);
+            }
+            Round round = left.front();
+            left.pop_front();
+            round.change(db);
+            return round.key;
+        });
+        EXPECT_TRUE(left.empty());
+        EXPECT_EQ(screen.open_window_count(), 0);
+    }
+    // A message box the screen must show next, and the key that closes it.
+    void expect_message(const std::string& text) {
+        terminal.then([this, text] {
+            EXPECT_NE(terminal.screen_text().find(text), std::string::npos)
+                << terminal.screen_text();
+        });
+        terminal.key(KeyKind::cr);
+    }
+    std::vector<double> stored_days(Diary& diary) {
+        std::vector<double> days;
+        for (auto record = first_entry(diary); record; record = next_entry(diary))
+            days.push_back(record->day);
+        return days;
+    }
+
+    std::filesystem::path start_folder = std::filesystem::current_path();
+    TempFolder folder;
+    FactDatabase db;
+    ScriptedTerminal terminal;
+    Screen screen{terminal};
+    FixedClock clock{{1992, 3, 25}};
+    SqliteStoreOpener opener;
+    std::vector<std::string> seen;
+};
+
+TEST_F(DiaryScreenTest, NewDiaryStartsEmptyAndDatedToday) {
+    db.set_field(diary_form, "D_dist", "5"); // as the defaults file might hold
+    db.set_field(diary_form, "D_notes", "old");
+    auto diary = open_diary(db, opener, "ABc");
+    // Left untouched, the form is not saved, and there is nothing to say about it.
+    run(diary, {{[this](FactDatabase&) {
+                     EXPECT_EQ(field("D_dist"), "");
+                     EXPECT_EQ(field("D_notes"), "");
+                 },
+                 KeyKind::esc}});
+    EXPECT_EQ(seen, std::vector<std::string>{"25.3.92"});
+    EXPECT_TRUE(stored_days(*diary).empty());
+    // A note without a distance is something typed: its refusal is shown.
+    expect_message("Not saved: the distance must be a whole number of km from 1 to 32767");
+    run(diary, {{[](FactDatabase& form) { form.set_field(diary_form, "D_notes", "sore"); },
+                 KeyKind::esc}});
+    EXPECT_TRUE(stored_days(*diary).empty());
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(DiaryScreenTest, EntriesArePagedInDateOrder) {
+    auto diary = open_diary(db, opener, "ABc");
+    run(diary, {
+                   {typed("12", "3", "92", "10"), Key::fkey(10)},
+               });
+    run(diary, {
+                   {typed("1", "3", "92", "11"), KeyKind::pgup}, // before 1 March: none
+                   {typed("20", "3", "92", "12"), KeyKind::home},
+                   {nothing, KeyKind::pgdn},
+                   {nothing, KeyKind::pgdn},
+                   {nothing, KeyKind::pgdn}, // after the last: the form stays
+                   {nothing, KeyKind::end},
+                   {nothing, KeyKind::pgup},
+                   {nothing, KeyKind::pgup},
+                   {nothing, KeyKind::pgup}, // before the first: the same again
+                   {nothing, KeyKind::esc},
+               });
+    EXPECT_EQ(seen, (std::vector<std::string>{"25.3.92", // a new diary
+                                              "12.3.92", // the latest on opening again
+                                              "1.3.92", "1.3.92", "12.3.92", "20.3.92", "20.3.92",
+                                              "20.3.92", "12.3.92", "1.3.92", "1.3.92"}));
+    EXPECT_EQ(field("D_dist"), "11");
+}
+
+TEST_F(DiaryScreenTest, LeavingAtOnceStoresTheLatestAgainInPlace) {
+    auto diary = open_diary(db, opener, "ABc");
+    DiaryRecord latest;
+    latest.day = *day_number(1992, 3, 20);
+    latest.distance = 15;
+    latest.texts[5] = "long";
+    save_entry(*diary, latest.day, latest);
+    auto ref = diary->store().search_key(diary->index(), diary_key(latest.day));
+
+    run(diary, {{nothing, KeyKind::esc}});
+    EXPECT_EQ(diary->store().search_key(diary->index(), diary_key(latest.day)), ref);
+    EXPECT_EQ(*last_entry(*diary), latest);
+
+    // A new date with the rest as it was: a second entry, the first unchanged.
+    run(diary, {{[](FactDatabase& form) { form.set_field(diary_form, "D_date_day", "21"); },
+                 Key::fkey(10)}});
+    EXPECT_EQ(stored_days(*diary).size(), 2u);
+    EXPECT_EQ(*first_entry(*diary), latest);
+    EXPECT_EQ(last_entry(*diary)->texts[5], "long");
+    close_diary(*diary);
+    EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+}
+
+// Each form as typed: saved as which date and distance, or refused with which message.
+TEST_F(DiaryScreenTest, FormIsSavedOrRefusedWithItsReason) {
+    struct Case {
+        const char* day;
+        const char* month;
+        const char* year;
+        const char* distance;
+        Date stored; // the date saved; year 0 when refused
+        std::int16_t kilometres;
+        const char* refusal;
+    };
+    const char* future = "Not saved: the date lies in the future";
+    const char* bad_distance =
+        "Not saved: the distance must be a whole number of km from 1 to 32767";
+    const char* bad_date = "Not saved: the date needs a day, a month and a year as numbers";
+    const char* bad_month = "Not saved: the month must be from 1 to 12";
+    const Case cases[] = {
+        {"25", "3", "92", "12", {1992, 3, 25}, 12, ""}, // today
+        {"26", "3", "92", "12", {}, 0, future},         // tomorrow
+        {"1", "1", "93", "12", {}, 0, future},
+        {"5", "3", "92", "0", {}, 0, bad_distance},
+        {"5", "3", "92", "-3", {}, 0, bad_distance},
+        {"5", "3", "92", "ten", {}, 0, bad_distance},
+        {"5", "3", "92", "", {}, 0, bad_distance},
+        {"5", "3", "92", "40000", {}, 0, bad_distance},
+        {"5", "3", "92", " 12 ", {1992, 3, 5}, 12, ""},
+        {"5", "3", "91", "7", {1991, 3, 5}, 7, ""},
+        {"5", "3", " 1991 ", "7", {1991, 3, 5}, 7, ""}, // a year typed in full
+        {"5", "3", "101", "7", {}, 0, future},          // 2001, after today
+        {"31", "4", "91", "7", {1991, 5, 1}, 7, ""},
+        {"0", "3", "92", "7", {1992, 2, 29}, 7, ""},
+        {"5", "13", "91", "7", {}, 0, bad_month},
+        {"5", "0", "91", "7", {}, 0, bad_month},
+        {"", "3", "91", "7", {}, 0, bad_date},
+        {"5", "March", "91", "7", {}, 0, bad_date},
+        {"5", "3", " ", "7", {}, 0, bad_date},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "|" + c.month + "|" + c.year + "|" + c.distance);
+        typed(c.day, c.month, c.year, c.distance)(db);
+        DiaryFormEntry entry = read_diary_form(db, clock);
+        EXPECT_EQ(entry.refusal, c.refusal);
+        if (c.stored.year == 0) {
+            EXPECT_FALSE(entry.record);
+            continue;
+        }
+        ASSERT_TRUE(entry.record);
+        EXPECT_EQ(date_of_day(entry.record->day), c.stored);
+        EXPECT_EQ(entry.record->distance, c.kilometres);
+    }
+    // 2001 is the year 101 once it is no longer in the future.
+    clock.set({2001, 6, 1});
+    typed("5", "3", "101", "7")(db);
+    EXPECT_EQ(date_of_day(read_diary_form(db, clock).record->day), (Date{2001, 3, 5}));
+}
+
+TEST_F(DiaryScreenTest, RefusedFormIsShownAgainAndNothingIsStored) {
+    auto diary = open_diary(db, opener, "ABc");
+    expect_message("Not saved: the date lies in the future");
+    run(diary, {{typed("26", "3", "92", "8"), Key::fkey(10)}});
+    EXPECT_TRUE(stored_days(*diary).empty());
+    // The form keeps what was typed.
+    EXPECT_EQ(date_shown(), "26.3.92");
+    EXPECT_EQ(field("D_dist"), "8");
+}
+
+TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheScreenGoesOn) {
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        run(diary, {{typed("20", "3", "92", "10"), KeyKind::esc}});
+        close_diary(*diary);
+    }
+    seen.clear();
+    // Calls: open_index, last_key, read_record, then the first save's begin_change and its
+    // search_key, which fails. PgUp then moves from 20 March, the entry last reached.
+    FailingStoreOpener<SqliteStoreOpener> failing(5);
+    std::unique_ptr<Diary> diary = open_diary(db, failing, "ABc");
+    expect_message("Not saved: error 7028 (No space left on device)");
+    run(diary, {
+                   {typed("21", "3", "92", "11"), KeyKind::pgup},
+                   {nothing, KeyKind::esc}, // saved this time
+               });
+    EXPECT_EQ(seen, (std::vector<std::string>{"20.3.92", "21.3.92"}));
+    EXPECT_EQ(stored_days(*diary),
+              (std::vector<double>{*day_number(1992, 3, 20), *day_number(1992, 3, 21)}));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The diary on its store: names, opening, saving, paging, and a store that fails.
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "diary/diary.h"
+#include "diary/failing_record_store.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
+#include "support/error_of.h"
+#include "support/test_files.h"
+
+namespace {
+
+double march(int day) {
+    return *day_number(1992, 3, day);
+}
+
+DiaryRecord entry(double day, std::int16_t distance, const std::string& note = {}) {
+    DiaryRecord record;
+    record.day = day;
+    record.distance = distance;
+    record.texts.back() = note;
+    return record;
+}
+
+std::optional<DiaryRecord> entry_on(Diary& diary, double day) {
+    auto ref = diary.store().search_key(diary.index(), diary_key(day));
+    if (!ref)
+        return std::nullopt;
+    return to_diary_record(diary.store().read_record(*ref), diary.file_name());
+}
+
+std::vector<double> days_from_first(Diary& diary) {
+    std::vector<double> days;
+    for (auto record = first_entry(diary); record; record = next_entry(diary))
+        days.push_back(record->day);
+    return days;
+}
+
+TEST(DiaryNames, BaseNameIsTwoOfTheFirstNameAndSixOfTheLast) {
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"Ab", "Cdefghij", "AbCdefgh"},
+        {"A", "Bc", "ABc"},
+        {"A ", "Bc ", "A Bc "}, // blanks are kept
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        FactDatabase db;
+        db.set_field("input", "FirstName", c.first);
+        db.set_field("input", "LastName", c.last);
+        EXPECT_EQ(diary_base_name(db), c.base) << c.first << "|" << c.last;
+    }
+}
+
+TEST(DiaryKeys, KeyIsTheDayNumberInTwelveCharacters) {
+    EXPECT_EQ(diary_key(727261), "      727261");
+    EXPECT_EQ(diary_key(march(1)).size(), 12u);
+    // Leap years: 1 March follows 28 February by two days, other years by one.
+    EXPECT_EQ(*day_number(1992, 3, 1) - *day_number(1992, 2, 28), 2);
+    EXPECT_EQ(*day_number(1991, 3, 1) - *day_number(1991, 2, 28), 1);
+}
+
+TEST(DiaryRecords, RecordIsTheDayTermWithEighteenArgumentsInOrder) {
+    DiaryRecord record = entry(727261, 12);
+    for (std::size_t i = 0; i < record.texts.size(); ++i)
+        record.texts[i] = "t" + std::to_string(i);
+    StoreRecord stored = to_store_record(record);
+    ASSERT_EQ(stored.args.size(), 18u);
+    EXPECT_EQ(stored.term, "dday");
+    EXPECT_EQ(stored.args[0], RecordValue(727261.0));
+    EXPECT_EQ(stored.args[1], RecordValue(std::int16_t{12}));
+    EXPECT_EQ(stored.args[2], RecordValue(std::string("t0")));   // D_TT_hours
+    EXPECT_EQ(stored.args[17], RecordValue(std::string("t15"))); // D_notes3
+    EXPECT_EQ(to_diary_record(stored, "f.dba"), record);
+
+    StoreRecord wrong = stored;
+    wrong.args[1] = RecordValue(std::string("12"));
+    EXPECT_EQ(error_of([&] { to_diary_record(wrong, "f.dba"); }).file(), "f.dba");
+    wrong = stored;
+    wrong.args.pop_back();
+    EXPECT_EQ(error_of([&] { to_diary_record(wrong, "f.dba"); }).number(), record_store_error);
+}
+
+class DiaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::current_path(folder.path()); }
+    void TearDown() override { std::filesystem::current_path(start_folder); }
+
+    std::filesystem::path start_folder = std::filesystem::current_path();
+    TempFolder folder;
+    FactDatabase db;
+    SqliteStoreOpener opener;
+};
+
+TEST_F(DiaryTest, NewDiaryIsEmptyAndIsMadeWithItsIndex) {
+    auto diary = open_diary(db, opener, "AbCdefgh");
+    EXPECT_TRUE(std::filesystem::exists("AbCdefgh.dba"));
+    EXPECT_EQ(diary->file_name(), "AbCdefgh.dba");
+    EXPECT_FALSE(first_entry(*diary));
+    EXPECT_FALSE(last_entry(*diary));
+    EXPECT_FALSE(next_entry(*diary));
+    ASSERT_EQ(db.facts(FactKind::diaryindex).size(), 1u);
+    close_diary(*diary);
+
+    SqliteRecordStore store("AbCdefgh.dba");
+    EXPECT_EQ(store.index_shape(store.open_index("idx")), std::make_pair(12, 8));
+}
+
+TEST_F(DiaryTest, EntriesAreVisitedInDateOrderWhateverTheOrderOfSaving) {
+    auto diary = open_diary(db, opener, "ABc");
+    for (int day : {12, 1, 20})
+        save_entry(*diary, march(day), entry(march(day), std::int16_t(day)));
+    // The cursor stands on the day saved last.
+    EXPECT_EQ(previous_entry(*diary)->day, march(12));
+    EXPECT_EQ(days_from_first(*diary), (std::vector<double>{march(1), march(12), march(20)}));
+    EXPECT_EQ(last_entry(*diary)->day, march(20));
+    EXPECT_EQ(previous_entry(*diary)->day, march(12));
+    EXPECT_EQ(previous_entry(*diary)->day, march(1));
+    EXPECT_FALSE(previous_entry(*diary));
+    EXPECT_EQ(next_entry(*diary)->day, march(12));
+}
+
+TEST_F(DiaryTest, SavingADayAgainReplacesItsRecordInPlace) {
+    auto diary = open_diary(db, opener, "ABc");
+    save_entry(*diary, march(5), entry(march(5), 8, "first"));
+    save_entry(*diary, march(6), entry(march(6), 9));
+    save_entry(*diary, march(5), entry(march(5), 10, "second"));
+    EXPECT_EQ(previous_entry(*diary), std::nullopt); // on 5 March, nothing before it
+    EXPECT_EQ(*first_entry(*diary), entry(march(5), 10, "second"));
+    EXPECT_EQ(days_from_first(*diary).size(), 2u);
+    close_diary(*diary);
+    EXPECT_EQ(store_integrity_check("ABc.dba"), "ok"); // one key for each of two records
+}
+
+TEST_F(DiaryTest, ReopeningFindsEveryEntryAndReplacesTheIndexFact) {
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        for (int day = 1; day <= 10; ++day)
+            save_entry(*diary, march(day), entry(march(day), 5, std::to_string(day)));
+        close_diary(*diary);
+    }
+    db.add(make_fact(FactKind::diaryindex, {Value(std::int16_t{42})}));
+    auto diary = open_diary(db, opener, "ABc");
+    ASSERT_EQ(db.facts(FactKind::diaryindex).size(), 1u);
+    EXPECT_NE(db.facts(FactKind::diaryindex).front().args[0].as_int(), 42);
+    EXPECT_EQ(days_from_first(*diary).size(), 10u);
+    EXPECT_EQ(*last_entry(*diary), entry(march(10), 5, "10"));
+    close_diary(*diary);
+    // Closing keeps the fact for the next opening to replace.
+    EXPECT_EQ(db.facts(FactKind::diaryindex).size(), 1u);
+}
+
+TEST_F(DiaryTest, FileThatIsNotADiaryStopsOpeningAndStaysAsItWas) {
+    folder.write("ABc.dba", "not a diary at all");
+    FatalError error = error_of([&] { open_diary(db, opener, "ABc"); });
+    EXPECT_EQ(error.number(), record_store_error);
+    EXPECT_NE(error.report().find("ABc.dba"), std::string::npos) << error.report();
+    EXPECT_EQ(file_content("ABc.dba"), "not a diary at all");
+}
+
+// Whichever store call of a save fails, the diary is as it was before the save, and the next
+// save goes through.
+TEST_F(DiaryTest, SaveThatFailsAtAnyCallChangesNothing) {
+    struct Case {
+        const char* what;
+        DiaryRecord record;
+        std::vector<double> days_after;
+    };
+    const Case cases[] = {
+        {"new day", entry(march(2), 7, "two"), {march(1), march(2), march(3)}},
+        {"same day", entry(march(3), 9, "three again"), {march(1), march(3)}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("ABc.dba");
+        {
+            auto diary = open_diary(db, opener, "ABc");
+            save_entry(*diary, march(1), entry(march(1), 3, "one"));
+            save_entry(*diary, march(3), entry(march(3), 4, "three"));
+            close_diary(*diary);
+        }
+        // open_index is call 1; the save's calls follow.
+        for (int fail_at = 2;; ++fail_at) {
+            SCOPED_TRACE(std::string(c.what) + ", failing call " + std::to_string(fail_at));
+            FailingStoreOpener<SqliteStoreOpener> failing(fail_at);
+            auto diary = open_diary(db, failing, "ABc");
+            auto& store = dynamic_cast<FailingRecordStore&>(diary->store());
+            int before = store.calls();
+            bool failed = false;
+            try {
+                save_entry(*diary, c.record.day, c.record);
+            } catch (const FatalError& error) {
+                failed = true;
+                EXPECT_EQ(error.number(), os_error_number(ENOSPC));
+                EXPECT_EQ(error.file(), "ABc.dba");
+            }
+            if (!failed) {
+                // Past the last call of a save: it went through.
+                EXPECT_GT(store.calls() - before, 2);
+                break;
+            }
+            close_diary(*diary);
+            auto plain = open_diary(db, opener, "ABc");
+            EXPECT_EQ(days_from_first(*plain), (std::vector<double>{march(1), march(3)}));
+            EXPECT_EQ(last_entry(*plain)->texts.back(), "three");
+            close_diary(*plain);
+            ASSERT_LT(fail_at, 20);
+        }
+        EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+        auto diary = open_diary(db, opener, "ABc");
+        EXPECT_EQ(days_from_first(*diary), c.days_after);
+        EXPECT_EQ(entry_on(*diary, c.record.day), c.record);
+    }
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The SQLite record store: chains, indexes, cursors, changes, and files that are not stores.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "diary/sqlite_record_store.h"
+#include "support/error_of.h"
+#include "support/test_files.h"
+
+namespace {
+
+StoreRecord record_of(std::string text) {
+    return {"dday",
+            {RecordValue(1.5), RecordValue(std::int16_t{-7}), RecordValue(std::move(text))}};
+}
+
+std::string key_of(int n) {
+    std::string key = std::to_string(n);
+    return std::string(12 - key.size(), ' ') + key;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<RecordStore> create() { return opener.create_store(file()); }
+    std::unique_ptr<RecordStore> open() { return opener.open_store(file()); }
+    std::string file() const { return folder.file("store.dba"); }
+
+    TempFolder folder;
+    SqliteStoreOpener opener;
+};
+
+TEST_F(SqliteStoreTest, RecordsKeepTheirValuesTypesAndReferences) {
+    auto store = create();
+    StoreRecord odd{"t",
+                    {RecordValue(std::string()), RecordValue(std::string("\xB0\x00\xFF", 3)),
+                     RecordValue(std::int16_t{32767}), RecordValue(-0.25)}};
+    RecordRef a = store->append_to_chain("chn", record_of("a"));
+    RecordRef b = store->append_to_chain("chn", odd);
+    RecordRef c = store->append_to_chain("other", record_of("c"));
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_EQ(store->read_record(b), odd); // empty and non-UTF-8 texts come back byte for byte
+
+    store->replace_record(a, record_of("a2"));
+    EXPECT_EQ(store->read_record(a), record_of("a2"));
+    store->replace_record(a, StoreRecord{"short", {}});
+    EXPECT_EQ(store->read_record(a), (StoreRecord{"short", {}}));
+    store->close();
+
+    store = open();
+    EXPECT_EQ(store->read_record(a), (StoreRecord{"short", {}}));
+    EXPECT_EQ(store->read_record(b), odd);
+    EXPECT_EQ(store->read_record(c), record_of("c"));
+    EXPECT_EQ(error_of([&] { store->read_record(c + 100); }).number(), record_store_error);
+    EXPECT_EQ(error_of([&] { store->replace_record(c + 100, odd); }).number(), record_store_error);
+}
+
+TEST_F(SqliteStoreTest, ChainKeepsTheOrderOfAdding) {
+    auto store = create();
+    std::vector<RecordRef> refs;
+    for (int i = 0; i < 5; ++i)
+        refs.push_back(store->append_to_chain("chn", record_of(std::to_string(i))));
+    store->replace_record(refs[0], record_of("first again"));
+    EXPECT_TRUE(std::is_sorted(refs.begin(), refs.end()));
+    EXPECT_EQ(store->read_record(refs[0]), record_of("first again"));
+}
+
+TEST_F(SqliteStoreTest, IndexIsInKeyOrderAndItsCursorMovesByOne) {
+    auto store = create();
+    IndexHandle index = store->create_index("idx", 12, 8);
+    EXPECT_FALSE(store->first_key(index));
+    EXPECT_FALSE(store->last_key(index));
+    EXPECT_FALSE(store->next_key(index)); // no cursor yet
+    EXPECT_FALSE(store->previous_key(index));
+
+    for (int n : {30, 10, 20})
+        store->insert_key(index, key_of(n), n);
+    // The cursor is on the key inserted last.
+    EXPECT_EQ(store->previous_key(index), 10);
+    EXPECT_EQ(store->previous_key(index), std::nullopt);
+    EXPECT_EQ(store->next_key(index), 20); // a failed move left the cursor where it was
+    EXPECT_EQ(store->next_key(index), 30);
+    EXPECT_EQ(store->next_key(index), std::nullopt);
+    EXPECT_EQ(store->first_key(index), 10);
+    EXPECT_EQ(store->last_key(index), 30);
+
+    EXPECT_EQ(store->search_key(index, key_of(20)), 20);
+    EXPECT_EQ(store->next_key(index), 30);
+    EXPECT_EQ(store->search_key(index, key_of(15)), std::nullopt);
+    EXPECT_EQ(store->previous_key(index), 20); // an absent key does not move the cursor
+
+    EXPECT_EQ(error_of([&] { store->insert_key(index, key_of(20), 99); }).number(),
+              record_store_error);
+    EXPECT_EQ(error_of([&] { store->insert_key(index, "short", 1); }).number(), record_store_error);
+}
+
+TEST_F(SqliteStoreTest, IndexesKeepTheirShapeAndKeysAcrossReopening) {
+    {
+        auto store = create();
+        IndexHandle index = store->create_index("idx", 12, 8);
+        IndexHandle other = store->create_index("other", 3, 4);
+        store->insert_key(index, key_of(5), 50);
+        store->insert_key(other, "abc", 7);
+        store->close_index(index);
+        EXPECT_EQ(error_of([&] { store->first_key(index); }).number(), record_store_error);
+        store->close();
+    }
+    SqliteRecordStore store(file());
+    IndexHandle index = store.open_index("idx");
+    EXPECT_EQ(store.index_shape(index), std::make_pair(12, 8));
+    EXPECT_EQ(store.index_shape(store.open_index("other")), std::make_pair(3, 4));
+    EXPECT_EQ(store.first_key(index), 50);
+    EXPECT_EQ(store.last_key(index), 50);
+    EXPECT_EQ(error_of([&] { store.open_index("nothing"); }).number(), record_store_error);
+    EXPECT_EQ(error_of([&] { store.create_index("idx", 12, 8); }).number(), record_store_error);
+}
+
+TEST_F(SqliteStoreTest, ADiscardedChangeLeavesRecordsKeysAndCursorAsBefore) {
+    auto store = create();
+    IndexHandle index = store->create_index("idx", 12, 8);
+    RecordRef kept = store->append_to_chain("chn", record_of("kept"));
+    store->insert_key(index, key_of(1), kept);
+    {
+        StoreChange change(*store);
+        store->replace_record(kept, record_of("changed"));
+        RecordRef added = store->append_to_chain("chn", record_of("added"));
+        store->insert_key(index, key_of(2), added);
+        // Left without commit, as when a later step throws.
+    }
+    EXPECT_EQ(store->read_record(kept), record_of("kept"));
+    EXPECT_EQ(store->last_key(index), kept);
+    EXPECT_EQ(store->next_key(index), std::nullopt);
+
+    {
+        StoreChange change(*store);
+        RecordRef added = store->append_to_chain("chn", record_of("added"));
+        store->insert_key(index, key_of(2), added);
+        change.commit();
+    }
+    store->close();
+    store = open();
+    index = store->open_index("idx");
+    EXPECT_EQ(store->read_record(*store->last_key(index)), record_of("added"));
+    EXPECT_EQ(store_integrity_check(file()), "ok");
+}
+
+TEST_F(SqliteStoreTest, NewStoreIsWholeUnderItsNameOrNotThere) {
+    auto store = create();
+    store->close();
+    EXPECT_TRUE(opener.store_exists(file()));
+    // Nothing of the making stays beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"store.dba"});
+    // A name that is taken is never written over.
+    folder.write("taken.dba", "someone else's");
+    FatalError error = error_of([&] { opener.create_store(folder.file("taken.dba")); });
+    EXPECT_EQ(error.number(), os_error_number(EEXIST));
+    EXPECT_EQ(file_content(folder.file("taken.dba")), "someone else's");
+}
+
+// Whatever is under the name, when it is not a store of this program, is reported with the
+// file's name and left exactly as it was.
+TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
+    std::string store_bytes;
+    {
+        auto store = create();
+        store->create_index("idx", 12, 8);
+        store->append_to_chain("chn", record_of("x"));
+        store->close();
+        store_bytes = file_content(file());
+    }
+    std::string damaged = store_bytes;
+    for (std::size_t i = 4096; i < damaged.size() && i < 8192; ++i)
+        damaged[i] = '\x5A';
+    std::string newer = store_bytes;
+    newer[63] = 2; // the layout version, the last byte of the big-endian user version
+    std::string foreign = store_bytes;
+    foreign[71] = 'X'; // the application id's last byte
+
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"zeros", std::string(8192, '\0')}, {"text", "dday(1,2)\n"}, {"empty", ""},
+        {"another program's", foreign},     {"newer", newer},        {"damaged", damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = folder.write(std::string(c.what) + ".dba", c.content);
+        FatalError error = error_of([&] {
+            auto store = opener.open_store(name);
+            IndexHandle index = store->open_index("idx");
+            store->read_record(*store->first_key(index));
+            store->append_to_chain("chn", record_of("y"));
+        });
+        EXPECT_TRUE(error.number() == record_store_error) << error.report();
+        EXPECT_EQ(error.file(), name);
+        EXPECT_EQ(file_content(name), c.content);
+        EXPECT_FALSE(std::filesystem::exists(name + "-wal"));
+    }
+    // A diary of a newer layout says so.
+    FatalError error = error_of([&] { opener.open_store(folder.file("newer.dba")); });
+    EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
+}
+
+TEST_F(SqliteStoreTest, FileThatCannotBeReadIsTheSystemsRefusal) {
+    EXPECT_EQ(error_of([&] { opener.open_store(folder.file("missing.dba")); }).number(),
+              os_error_number(ENOENT));
+    std::filesystem::create_directory(folder.file("folder.dba"));
+    FatalError error = error_of([&] { opener.open_store(folder.file("folder.dba")); });
+    EXPECT_EQ(error.number(), os_error_number(EISDIR)) << error.report();
+    EXPECT_EQ(error.file(), folder.file("folder.dba"));
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    create()->close();
+    ::chmod(file().c_str(), 0);
+    error = error_of([&] { open(); });
+    EXPECT_EQ(error.number(), os_error_number(EACCES)) << error.report();
+    EXPECT_EQ(error.file(), file());
+}
+
+} // namespace
