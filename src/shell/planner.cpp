@@ -1,9 +1,9 @@
 #include "shell/planner.h"
 
 #include "assessment/goal_suggestion.h"
-#include "display/program_page.h"
 #include "diary/diary.h"
 #include "diary/diary_screen.h"
+#include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_summary.h"
