@@ -43,8 +43,8 @@ class ProgramPageTest : public ::testing::Test {
         db.set_field("input", "LongRun", "12");
         db.set_field("input", "Time10min", "48");
         db.set_field("input", "Time10sec", "0");
-        db.set_field("input", "Time10year", "2023");
-        db.set_field("input", "Time10mon", "10");
+        db.set_field("input", "Date10year", "2023");
+        db.set_field("input", "Date10month", "10");
         db.set_field("race_goal", "GoalDist", "10");
         db.set_field("race_goal", "GoalTimeMins", "46");
         db.set_field("race_goal", "GoalTimeSecs", "0");
