@@ -395,28 +395,21 @@ void FormEditor::place_screen_cursor() {
 }
 
 void FormEditor::redraw(Interrupt interrupt) {
-    const auto key_waiting = [&] {
-        return interrupt == Interrupt::when_key_waiting && m_screen.key_waiting();
-    };
+    // While keys are waiting their handling draws what they change; the rest can wait until
+    // the user pauses. Looking for a key shows the screen, so it is done once, not per item.
+    if (interrupt == Interrupt::when_key_waiting && m_screen.key_waiting())
+        return;
     if (m_clear_view) {
         m_screen.clear_window();
         m_clear_view = false;
     }
     const Size size = m_screen.window_size();
-    for (const FormText& text : m_form.texts) {
-        if (text.row < m_start.row || text.row >= m_start.row + size.rows)
-            continue;
-        if (key_waiting())
-            return;
-        draw_text(text);
-    }
-    for (const FormField& field : m_form.fields) {
-        if (field.row < m_start.row || field.row >= m_start.row + size.rows)
-            continue;
-        if (key_waiting())
-            return;
-        draw_field(field);
-    }
+    for (const FormText& text : m_form.texts)
+        if (text.row >= m_start.row && text.row < m_start.row + size.rows)
+            draw_text(text);
+    for (const FormField& field : m_form.fields)
+        if (field.row >= m_start.row && field.row < m_start.row + size.rows)
+            draw_field(field);
     place_screen_cursor();
 }
 

@@ -62,7 +62,8 @@ class FormEditor {
     // fields cannot be edited and gives Esc at once.
     //
     // The form is redrawn after every key and, while the user is idle, once a minute, so that
-    // computed fields follow the date; drawing stops early when a key is waiting.
+    // computed fields follow the date. While keys are waiting only what they change is drawn,
+    // so typing ahead is not slowed down.
     Key edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks);
 
     EditMode mode() const { return m_mode; }

@@ -7,7 +7,9 @@
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_summary.h"
+#include "inputs/personal_details.h"
 #include "inputs/runner_file.h"
+#include "inputs/runner_form_hooks.h"
 #include "shell/menu_definition.h"
 #include "shell/plan_checks.h"
 #include "store/fact_file.h"
@@ -52,7 +54,7 @@ void Planner::plan_program() {
         message_box(m_screen, message_row, *message);
         return;
     }
-    const FormHooks hooks;
+    const FormHooks hooks = runner_form_hooks(m_db, m_screen, m_services.clock);
     ProgramPage page{m_db,
                      m_screen,
                      m_services.clock,
@@ -82,7 +84,7 @@ void Planner::menu_action(MenuSelection selection) {
     switch (selection.title) {
     case input:
         if (selection.item == 0)
-            message_box(m_screen, message_row, not_available);
+            edit_personal_details();
         return;
     case program:
         switch (selection.item) {
@@ -144,8 +146,17 @@ void Planner::add_diary_entry() {
     close_diary(*diary);
 }
 
+// The profile may have changed what the runner can do now.
+void Planner::edit_personal_details() {
+    ::edit_personal_details(m_editor, m_screen,
+                            runner_form_hooks(m_db, m_screen, m_services.clock));
+    (void)estimate_current_ability(m_db, m_services.clock);
+}
+
 void Planner::quit_program() {
-    save_runner_file(m_db, m_screen);
+    // A file that could not be written has been reported; staying keeps what was typed.
+    if (save_runner_file(m_db, m_screen) == SaveResult::failed)
+        return;
     m_screen.remove_window();
     m_screen.clear_screen();
     m_screen.flush();

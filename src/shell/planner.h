@@ -38,6 +38,7 @@ class Planner {
   private:
     void suggest_goal_quietly();
     void plan_program();
+    void edit_personal_details();
     void quit_program();
     void add_diary_entry();
 

@@ -37,9 +37,32 @@ screen("w",field("TueDist",str,0,5,4))
 screen("w",field("WeekNote",int,1,5,3))
 )";
 
+void load_test_forms(FactDatabase& db) {
+    read_fact_text(forms, globdata_section(), db.symbols(), "forms",
+                   [&](Fact&& fact) { db.add(std::move(fact)); });
+}
+
 Key ch(char c) {
     return Key::character(c);
 }
+
+// An editor of its own on the test forms, for one case of a table.
+struct FreshEditor {
+    FreshEditor() { load_test_forms(db); }
+    // Edits form "t" with the keys; no hooks.
+    Key edit(const std::vector<Key>& script, WeekKeys week = WeekKeys::off) {
+        for (const Key key : script)
+            keys.key(key);
+        editor.load_form("t");
+        editor.open_form_window(StatusLine::off, 0, 0);
+        return editor.edit_form(week, StatusLine::off, {});
+    }
+
+    FactDatabase db;
+    ScriptedTerminal keys;
+    Screen screen{keys};
+    FormEditor editor{screen, db};
+};
 
 class FormEditorTest : public ::testing::Test {
   protected:
@@ -133,22 +156,14 @@ TEST_F(FormEditorTest, EditsTheTextAtTheCursor) {
         {"typing several", "Name", nullptr, {tab, tab, ch('J'), ch('o')}, "Jo"},
     };
     for (const Case& c : cases) {
-        FactDatabase fresh;
-        read_fact_text(forms, globdata_section(), fresh.symbols(), "forms",
-                       [&](Fact&& fact) { fresh.add(std::move(fact)); });
+        FreshEditor own;
         if (c.before)
-            fresh.set_field("t", c.field, c.before);
-        ScriptedTerminal keys;
-        Screen own_screen(keys);
-        FormEditor own(own_screen, fresh);
-        for (const Key key : c.keys)
-            keys.key(key);
-        keys.key(KeyKind::esc);
-        own.load_form("t");
-        own.open_form_window(StatusLine::off, 0, 0);
-        own.edit_form(WeekKeys::off, StatusLine::off, {});
-        EXPECT_EQ(fresh.get_field("t", c.field), c.after) << c.what;
-        EXPECT_EQ(keys.beeps(), 0) << c.what;
+            own.db.set_field("t", c.field, c.before);
+        std::vector<Key> keys = c.keys;
+        keys.push_back(KeyKind::esc);
+        own.edit(keys);
+        EXPECT_EQ(own.db.get_field("t", c.field), c.after) << c.what;
+        EXPECT_EQ(own.keys.beeps(), 0) << c.what;
     }
 }
 
@@ -302,23 +317,14 @@ TEST_F(FormEditorTest, ExitKeys) {
          "Num"},
     };
     for (const Case& c : cases) {
-        FactDatabase fresh;
-        read_fact_text(forms, globdata_section(), fresh.symbols(), "forms",
-                       [&](Fact&& fact) { fresh.add(std::move(fact)); });
+        FreshEditor own;
         if (c.num)
-            fresh.set_field("t", "Num", c.num);
-        ScriptedTerminal keys;
-        Screen own_screen(keys);
-        FormEditor own(own_screen, fresh);
-        for (const Key key : c.keys)
-            keys.key(key);
-        own.load_form("t");
-        own.open_form_window(StatusLine::off, 0, 0);
-        EXPECT_EQ(own.edit_form(c.week, StatusLine::off, {}), c.returned) << c.what;
-        EXPECT_EQ(keys.beeps(), c.beeps) << c.what;
-        EXPECT_EQ(own.active_field(), c.active) << c.what;
-        EXPECT_EQ(keys.keys_left(), 0u) << c.what;
-        EXPECT_EQ(fresh.facts(FactKind::weekdisplay).size(), c.week == WeekKeys::on ? 1u : 0u)
+            own.db.set_field("t", "Num", c.num);
+        EXPECT_EQ(own.edit(c.keys, c.week), c.returned) << c.what;
+        EXPECT_EQ(own.keys.beeps(), c.beeps) << c.what;
+        EXPECT_EQ(own.editor.active_field(), c.active) << c.what;
+        EXPECT_EQ(own.keys.keys_left(), 0u) << c.what;
+        EXPECT_EQ(own.db.facts(FactKind::weekdisplay).size(), c.week == WeekKeys::on ? 1u : 0u)
             << c.what;
     }
 }
@@ -363,21 +369,13 @@ TEST_F(FormEditorTest, Movements) {
         {"enter acts as tab", {KeyKind::cr}, "Pace", {0, 12}},
     };
     for (const Case& c : cases) {
-        FactDatabase fresh;
-        read_fact_text(forms, globdata_section(), fresh.symbols(), "forms",
-                       [&](Fact&& fact) { fresh.add(std::move(fact)); });
-        ScriptedTerminal keys;
-        Screen own_screen(keys);
-        FormEditor own(own_screen, fresh);
-        for (const Key key : c.keys)
-            keys.key(key);
-        keys.key(KeyKind::esc);
-        own.load_form("t");
-        own.open_form_window(StatusLine::off, 0, 0);
-        own.edit_form(WeekKeys::off, StatusLine::off, {});
-        EXPECT_EQ(own.active_field(), c.active) << c.what;
-        EXPECT_EQ(own.cursor(), c.cursor) << c.what;
-        EXPECT_EQ(keys.beeps(), 0) << c.what;
+        FreshEditor own;
+        std::vector<Key> keys = c.keys;
+        keys.push_back(KeyKind::esc);
+        own.edit(keys);
+        EXPECT_EQ(own.editor.active_field(), c.active) << c.what;
+        EXPECT_EQ(own.editor.cursor(), c.cursor) << c.what;
+        EXPECT_EQ(own.keys.beeps(), 0) << c.what;
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
 
 TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
     planner.start_up();
-    const MenuSelection coming[] = {{1, 0}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}};
+    const MenuSelection coming[] = {{2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}};
     for (const MenuSelection& selection : coming) {
         terminal.then([this] {
             EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
@@ -335,25 +335,69 @@ TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
-TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLast) {
-    struct Case {
-        const char* first;
-        const char* last;
-        const char* base;
-    };
-    const Case cases[] = {
-        {"Jo", "Smith", "JoSmith"},
-        {"Anne", "Mortimer", "AnMortim"},
-        {"A", "", "A"},
-        {"", "", ""},
-        {"../", "../etc", "...._etc"},
-    };
-    for (const Case& c : cases) {
-        FactDatabase db;
-        db.set_field("input", "FirstName", c.first);
-        db.set_field("input", "LastName", c.last);
-        EXPECT_EQ(runner_base_name(db), c.base);
-    }
+TEST_F(PlannerTest, InputEditsTheProfileAndWorksOutTheCurrentAbilityAfresh) {
+    planner.start_up();
+    const auto before = db().find_real("time_easy");
+    // A fast 10 km run this year.
+    db().set_field("input", "WeekDist", "80");
+    db().set_field("input", "Time10min", "33");
+    db().set_field("input", "Date10year", "2024");
+    db().set_field("input", "Date10month", "1");
+    terminal.type("Jo\tSmith\r12");
+    terminal.then([this] {
+        EXPECT_EQ(terminal.text_at(1, 29, 21), "YOUR PERSONAL DETAILS");
+        EXPECT_EQ(terminal.text_at(3, 17, 4), "Jo  ");
+        EXPECT_EQ(terminal.text_at(3, 54, 6), "Smith ");
+    });
+    terminal.type("1\t1960").key(KeyKind::esc);
+    planner.menu_action({1, 0});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(db().get_field("input", "DobDay"), "12");
+    EXPECT_EQ(db().get_field("input", "DobMonth"), "1");
+    EXPECT_EQ(db().get_field("input", "DobYear"), "1960");
+    EXPECT_EQ(db().get_int("age"), 64);
+    EXPECT_NE(db().find_real("time_easy"), before);
+    EXPECT_TRUE(runner_files().empty()); // saved only at Quit
+}
+
+TEST_F(PlannerTest, TheProfileComesBackWhenTheNameIsTypedAgain) {
+    // The day is two wide, so typing runs on into the month; Enter shows the computed fields.
+    terminal.key(KeyKind::cr).type("Anne\tMortimer\r156\t1960\r").then([this] {
+        EXPECT_EQ(terminal.text_at(5, 41, 16), "Wed Jun 15, 1960");
+        EXPECT_EQ(terminal.text_at(7, 17, 2), "63");
+    });
+    terminal.key(KeyKind::esc).type("q");
+    ASSERT_EQ(planner.run(), 0);
+    ASSERT_EQ(runner_files(), (std::vector<std::string>{"AnMortim.set"}));
+
+    ScriptedTerminal again;
+    Screen second_screen(again);
+    Planner second(second_screen, services);
+    again.key(KeyKind::cr).type("Anne\tMortimer\r").then([&] {
+        EXPECT_EQ(again.text_at(5, 28, 2), "15");
+        EXPECT_EQ(again.text_at(5, 41, 16), "Wed Jun 15, 1960");
+    });
+    again.key(KeyKind::esc).type("q");
+    ASSERT_EQ(second.run(), 0);
+    EXPECT_EQ(second.database().get_field("input", "DobYear"), "1960");
+}
+
+TEST_F(PlannerTest, QuitStaysWhenTheFileCannotBeSaved) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "Jo");
+    db().set_field("input", "LastName", "Smith");
+    fs::create_directory("JoSmith.set");
+    terminal.type("q").then([this] {
+        EXPECT_NE(terminal.row_text(13).find("could not be saved in JoSmith.set"),
+                  std::string::npos);
+    });
+    terminal.key(KeyKind::esc);
+    // Closing the bar only brings it back: the program is still running.
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(db().get_field("input", "LastName"), "Smith");
+    EXPECT_FALSE(db().facts(FactKind::helptext).empty());
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/clock.h"
+
+class FactDatabase;
+class FormEditor;
+class Screen;
+struct FormHooks;
+
+// The runner's profile, the form "input": names, date of birth, sex, weekly distance and best
+// race times. Birthday and Age are computed from the date of birth, never typed.
+
+// The date of birth of DobDay, DobMonth and DobYear when it is a real calendar date after 1900
+// and before today; absent otherwise.
+std::optional<Date> birth_date(const FactDatabase& db, const Clock& clock);
+
+// Whole years since the birth date; the birthday itself counts as reached, and a runner born on
+// 29 February has it on 1 March in other years.
+int age_on(const Date& birth, const Date& today);
+
+// The text to show in a field of a form: for Birthday of "input" the birth date as
+// "Tue Jan 12, 1960", for Age the age in years, which is also stored as the setting age (0 and
+// an empty text without a birth date); any other field shows its stored text.
+std::string field_display_text(FactDatabase& db, const Clock& clock, std::string_view form,
+                               std::string_view field);
+
+// Enter in LastName loads the runner's file (inputs/runner_file.h); other fields do nothing.
+void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field);
+
+// The "Input" title: the form "input" at the top left of the screen, edited with the runner's
+// hooks, then removed.
+void edit_personal_details(FormEditor& editor, Screen& screen, const FormHooks& hooks);

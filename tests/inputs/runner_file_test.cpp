@@ -1,0 +1,202 @@
+#include "inputs/runner_file.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "store/fact_database.h"
+#include "store/fact_file.h"
+#include "support/test_files.h"
+#include "ui/screen.h"
+#include "ui/scripted_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLastInTheCurrentFolder) {
+    struct Case {
+        std::string first;
+        std::string last;
+        std::string base;
+    };
+    const Case cases[] = {
+        {"Jo", "Smith", "JoSmith"},
+        {"Anne", "Mortimer", "AnMortim"},
+        {"A", "", "A"},
+        {"", "", ""},
+        {"", "Smith", "Smith"},
+        {"Mary Ann", "de Vries", "Made Vri"}, // blanks and case stay
+        {"../", "../etc", "_..._etc"},
+        {".j", "x", "_jx"},
+        {"J.", ".x", "J..x"}, // only a leading dot could hide the file or climb up
+        {std::string("J\0", 2), "x/y", "J_x_y"},
+    };
+    for (const Case& c : cases) {
+        FactDatabase db;
+        db.set_field("input", "FirstName", c.first);
+        db.set_field("input", "LastName", c.last);
+        EXPECT_EQ(runner_base_name(db), c.base) << c.first << "|" << c.last;
+        EXPECT_EQ(runner_file_name(db), c.base.empty() ? "" : c.base + ".set");
+    }
+}
+
+// Runs in a folder of its own, where the runner files are written.
+class RunnerFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_previous = fs::current_path();
+        fs::current_path(folder.path());
+    }
+    void TearDown() override { fs::current_path(m_previous); }
+
+    static void name(FactDatabase& db, const char* first, const char* last) {
+        db.set_field("input", "FirstName", first);
+        db.set_field("input", "LastName", last);
+    }
+    // The state of a runner as the planner holds it while running.
+    static void fill_session(FactDatabase& db) {
+        name(db, "Jo", "Smith");
+        db.set_int("traindays", 6);
+        db.set_real("time_easy", 5.25);
+        db.set_str("runner", "racer");
+        db.set_run_days({1, 3, 5});
+        db.set_field("race_goal", "GoalDist", "21");
+        db.set_field("diaryin", "D_dist", "12");
+        db.set_field("week", "WeekNo", "3");
+        const Symbol input = db.symbol("input");
+        db.add(make_fact(
+            FactKind::screen,
+            {Value(input), Value(make_fact(FactKind::windowsize,
+                                           {Value(std::int16_t{19}), Value(std::int16_t{77})}))}));
+        db.add(make_fact(FactKind::helpfile, {Value(std::string("zarnik.hlp"))}));
+        db.add(make_fact(FactKind::noinput, {Value(db.symbol("Age"))}));
+    }
+    // Another run of the planner, with its defaults, before the runner gives a name.
+    static void fill_defaults(FactDatabase& db) {
+        db.set_int("traindays", 5);
+        db.set_int("speed_days", 2);
+        db.set_run_days({1, 2, 3, 4, 5, 6, 7});
+        db.set_field("race_goal", "GoalDist", "10");
+        db.set_field("input", "Sex", "m");
+        db.set_field("diaryin", "D_dist", "5");
+    }
+    // What the running program needs is still there after a save.
+    static void expect_session_kept(const FactDatabase& db) {
+        EXPECT_EQ(db.facts(FactKind::helpfile).size(), 1u);
+        EXPECT_EQ(db.facts(FactKind::noinput).size(), 1u);
+        EXPECT_EQ(db.get_field("week", "WeekNo"), "3");
+        EXPECT_EQ(db.get_int("traindays"), 6);
+        std::size_t layouts = 0;
+        for (const Fact& fact : db.facts(FactKind::screen))
+            if (fact.args.at(1).as_compound().alternative == kind_index(FactKind::windowsize))
+                ++layouts;
+        EXPECT_EQ(layouts, 1u);
+    }
+    static std::size_t fact_count(const FactDatabase& db) {
+        std::size_t count = 0;
+        for (int kind = 0; kind < fact_kind_count; ++kind)
+            count += db.facts(static_cast<FactKind>(kind)).size();
+        return count;
+    }
+
+    TempFolder folder;
+    ScriptedTerminal terminal;
+    Screen screen{terminal};
+
+  private:
+    fs::path m_previous;
+};
+
+TEST_F(RunnerFileTest, SavedFileLoadsBackAndReplacesTheSettingsAndTheGoalRace) {
+    FactDatabase first;
+    fill_session(first);
+    EXPECT_EQ(save_runner_file(first, screen), SaveResult::saved);
+    EXPECT_TRUE(fs::exists("JoSmith.set"));
+    expect_session_kept(first);
+    EXPECT_EQ(screen.open_window_count(), 0);
+
+    FactDatabase saved;
+    load_fact_file(saved, "JoSmith.set");
+    EXPECT_TRUE(saved.facts(FactKind::helpfile).empty());
+    EXPECT_TRUE(saved.facts(FactKind::noinput).empty());
+    EXPECT_EQ(saved.get_field("week", "WeekNo"), "");
+    for (const Fact& fact : saved.facts(FactKind::screen))
+        EXPECT_EQ(fact.args.at(1).as_compound().alternative, kind_index(FactKind::value));
+
+    FactDatabase second;
+    fill_defaults(second);
+    name(second, "Jo", "Smith");
+    EXPECT_EQ(load_runner_file(second, screen), LoadResult::loaded);
+    EXPECT_EQ(second.get_int("traindays"), 6);
+    EXPECT_EQ(second.find_int("speed_days"), std::nullopt); // not in the file: its default
+    EXPECT_EQ(second.find_real("time_easy"), 5.25);
+    EXPECT_EQ(second.find_str("runner"), "racer");
+    EXPECT_EQ(second.find_run_days(), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(second.get_field("race_goal", "GoalDist"), "21");
+    EXPECT_EQ(second.get_field("input", "Sex"), "");
+    EXPECT_EQ(second.get_field("input", "LastName"), "Smith");
+    EXPECT_EQ(second.facts(FactKind::rundays).size(), 1u);
+    EXPECT_EQ(terminal.beeps(), 0);
+}
+
+TEST_F(RunnerFileTest, ANewRunnerOrNoNameChangesNothing) {
+    for (const char* last : {"Newman", ""}) {
+        FactDatabase db;
+        fill_defaults(db);
+        name(db, "", last);
+        const std::size_t facts = fact_count(db);
+        EXPECT_EQ(load_runner_file(db, screen), LoadResult::no_file) << last;
+        EXPECT_EQ(fact_count(db), facts);
+        EXPECT_EQ(db.get_int("speed_days"), 2);
+    }
+    FactDatabase nameless;
+    fill_defaults(nameless);
+    EXPECT_EQ(save_runner_file(nameless, screen), SaveResult::no_name);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_EQ(terminal.show_count(), 0); // not even the saving notice
+}
+
+TEST_F(RunnerFileTest, ADamagedFileIsReportedAndChangesNothing) {
+    // The good first line must not be taken either.
+    folder.write("JoSmith.set", "int_value(\"traindays\",7)\r\nrubbish\r\n");
+    FactDatabase db;
+    fill_defaults(db);
+    name(db, "Jo", "Smith");
+    const std::size_t facts = fact_count(db);
+    terminal.then([this] {
+        const std::string row = terminal.row_text(13);
+        EXPECT_NE(row.find("Your file JoSmith.set cannot be read (error 14"), std::string::npos)
+            << row;
+    });
+    terminal.key(KeyKind::esc);
+    EXPECT_EQ(load_runner_file(db, screen), LoadResult::unreadable);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(fact_count(db), facts);
+    EXPECT_EQ(db.get_int("traindays"), 5);
+    EXPECT_EQ(db.get_field("race_goal", "GoalDist"), "10");
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+TEST_F(RunnerFileTest, AFailedSaveIsReportedAndKeepsEverything) {
+    // A folder where the file should go: it cannot be replaced by a file.
+    fs::create_directory("JoSmith.set");
+    FactDatabase db;
+    fill_session(db);
+    terminal.then([this] {
+        const std::string row = terminal.row_text(13);
+        EXPECT_NE(row.find("Your details could not be saved in JoSmith.set (error 7"),
+                  std::string::npos)
+            << row;
+    });
+    terminal.key(KeyKind::esc);
+    EXPECT_EQ(save_runner_file(db, screen), SaveResult::failed);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    expect_session_kept(db);
+    EXPECT_TRUE(fs::is_directory("JoSmith.set"));
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+} // namespace
