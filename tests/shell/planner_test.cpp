@@ -324,6 +324,20 @@ TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
+TEST_F(PlannerTest, F2OnTheWeekExplainsTheRating) {
+    planner.start_up();
+    std::string report;
+    std::string page_after;
+    terminal.key(Key::fkey(2)).then([&] { report = terminal.screen_text(); });
+    terminal.key(KeyKind::esc).then([&] { page_after = terminal.row_text(8); });
+    terminal.keys({KeyKind::esc, KeyKind::esc});
+    planner.menu_action({2, 1});
+    EXPECT_NE(report.find("Success Rating"), std::string::npos) << report;
+    EXPECT_NE(page_after.find("Success rating -  "), std::string::npos) << page_after;
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
 TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
     planner.start_up();
     db().remove_all(FactKind::rundays);
