@@ -1,5 +1,5 @@
-// Plans a program in the real planner in tmux, pages through it, prints it (there is no printer
-// here, so it lands in the .prn file) and writes the calendar file.
+// Types a runner's names, plans a program in the real planner in tmux, pages through it, prints
+// it (there is no printer here, so it lands in the .prn file) and writes the calendar file.
 
 #include <filesystem>
 #include <string>
@@ -41,9 +41,18 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
         GTEST_SKIP() << "tmux is not installed";
     PlannerSession session;
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    // The profile: the runner's names name the files.
+    session.keys("i");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("anne Tab smith Enter");
+    ASSERT_TRUE(session.wait_for("smith")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+
     session.plan();
     ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
-    EXPECT_EQ(session.row(1).rfind("    Running Program for  .", 0), 0u) << session.screen_text();
+    EXPECT_EQ(session.row(1).rfind("    Running Program for Anne Smith.", 0), 0u)
+        << session.screen_text();
     const std::string first_week = session.row(13);
     const std::string heading = session.row(2);
     ASSERT_NE(heading.find(" km race which is to be held in "), std::string::npos) << heading;
@@ -63,30 +72,33 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
     EXPECT_TRUE(session.wait_for("C for calendar"));
     session.keys("p");
-    ASSERT_TRUE(session.wait_for("No printer found.  Your program is saved in program.prn"))
+    ASSERT_TRUE(session.wait_for("No printer found.  Your program is saved in ansmith.prn"))
         << session.screen_text();
     session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("program.prn")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("ansmith.prn")) << session.screen_text();
 
     session.plan();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
     session.keys("C");
-    ASSERT_TRUE(session.wait_for("Your program is in the calendar file program.ics"))
+    ASSERT_TRUE(session.wait_for("Your program is in the calendar file ansmith.ics"))
         << session.screen_text();
     session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("program.ics")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("ansmith.ics")) << session.screen_text();
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 
-    const std::string printout = file_content((session.folder() / "program.prn").string());
+    const std::string printout = file_content((session.folder() / "ansmith.prn").string());
     EXPECT_EQ(printout.rfind("Program for 10km race on ", 0), 0u) << printout;
+    EXPECT_NE(printout.find(" for Anne Smith     \n"), std::string::npos) << printout;
     EXPECT_NE(printout.find(" 1 weeks to race day "), std::string::npos);
     EXPECT_EQ(printout.find('\r'), std::string::npos);
 
-    const std::string calendar = file_content((session.folder() / "program.ics").string());
+    const std::string calendar = file_content((session.folder() / "ansmith.ics").string());
     EXPECT_EQ(calendar.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << calendar;
     EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos) << calendar;
+    EXPECT_NE(calendar.find("-ansmith@zarnik"), std::string::npos) << calendar;
+    EXPECT_TRUE(fs::exists(session.folder() / "ansmith.set"));
 }
 
 } // namespace
