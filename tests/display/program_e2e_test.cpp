@@ -1,7 +1,9 @@
 // Types a runner's names, plans a program in the real planner in tmux, pages through it, prints
 // it (there is no printer here, so it lands in the .prn file) and writes the calendar file.
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,23 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("-ansmith@zarnik"), std::string::npos) << calendar;
     EXPECT_TRUE(fs::exists(session.folder() / "ansmith.set"));
+
+    // The calendar holds one event for every day the printout gives a run, as an independent
+    // reader finds them.
+    if (std::system("/usr/bin/python3 -c 'import icalendar' >/dev/null 2>&1") != 0)
+        return;
+    int run_days = 0;
+    std::istringstream lines(printout);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 5 && line[3] == ' ' && line[5] != ' ' &&
+            std::string("MonTueWedThuFriSatSun").find(line.substr(0, 3)) != std::string::npos)
+            ++run_days;
+    const std::string count = run_command(
+        "/usr/bin/python3 -c \"import sys, icalendar; print(len(icalendar.Calendar.from_ical("
+        "open(sys.argv[1], 'rb').read()).walk('VEVENT')))\" " +
+        (session.folder() / "ansmith.ics").string());
+    EXPECT_GT(run_days, 0);
+    EXPECT_EQ(count, std::to_string(run_days) + "\n");
 }
 
 } // namespace
