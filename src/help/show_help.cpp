@@ -1,5 +1,6 @@
 #include "help/show_help.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -7,18 +8,26 @@
 
 #include "calc/rounding.h"
 #include "help/help_context.h"
+#include "store/data_files.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
 #include "ui/menu_layout.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/screen_grid.h"
 #include "ui/text_viewer.h"
 
 namespace {
 
 constexpr int notice_row = 12;
 constexpr std::string_view notice_start = "Help is not available: ";
+
+// Help windows lie above the viewer's status line on the bottom row. The smallest one that still
+// shows text inside a frame: one line of ten characters.
+constexpr Rect help_area{0, 0, ScreenGrid::rows - 1, ScreenGrid::columns};
+constexpr int smallest_height = 3;
+constexpr int smallest_width = 12;
 
 // One helptext fact, read.
 struct HelpEntry {
@@ -74,7 +83,8 @@ HelpText read_help_text(FactDatabase& db, const HelpEntry& entry) {
         return {std::nullopt, "its index is damaged"};
     const auto offset = static_cast<std::int64_t>(round_to_int(entry.position));
     try {
-        const Fact h = read_fact_at(*file_name, offset, help_section(), db.symbols());
+        const Fact h =
+            read_fact_at(data_file_path(*file_name), offset, help_section(), db.symbols());
         return {h.args.at(0).as_string(), {}};
     } catch (const FatalError& error) {
         if (error.number() == os_error_number(ENOENT))
@@ -87,6 +97,17 @@ HelpText read_help_text(FactDatabase& db, const HelpEntry& entry) {
 
 } // namespace
 
+Rect help_window_place(const Rect& wanted) {
+    if (wanted.height < smallest_height || wanted.width < smallest_width)
+        return help_area;
+    Rect place = wanted;
+    place.height = std::min(place.height, help_area.height);
+    place.width = std::min(place.width, help_area.width);
+    place.row = std::clamp(place.row, help_area.row, help_area.bottom() - place.height);
+    place.column = std::clamp(place.column, help_area.column, help_area.right() - place.width);
+    return place;
+}
+
 HelpFound show_help(FactDatabase& db, Screen& screen, std::string_view key) {
     const auto entry = find_entry(db, key);
     if (!entry)
@@ -96,8 +117,9 @@ HelpFound show_help(FactDatabase& db, Screen& screen, std::string_view key) {
         message_box(screen, notice_row, std::string(notice_start) + help.problem);
         return HelpFound::yes;
     }
+    const Rect place = help_window_place({entry->row, entry->column, entry->height, entry->width});
     screen.open_window(menu_window, entry->window_attribute, entry->frame_attribute, entry->title,
-                       entry->row, entry->column, entry->height, entry->width);
+                       place.row, place.column, place.height, place.width);
     view_text(screen, *help.text);
     screen.remove_window();
     return HelpFound::yes;

@@ -1,27 +1,58 @@
+#include <cstdio>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "calc/clock.h"
 #include "designer/random_source.h"
 #include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
 #include "display/memory_gauge.h"
+#include "shell/command_line.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
 #include "ui/screen.h"
+#include "ui/session_end.h"
 #include "ui/terminal/ncurses_terminal.h"
 
-int main() {
+namespace {
+
+int run_planner() {
     return run_entry([] {
-        // The terminal lives inside the body, so that it is back to normal before any report is
-        // printed.
-        NcursesTerminal terminal;
-        Screen screen(terminal);
-        SystemClock clock;
-        SeededRandomSource random(std::random_device{}());
-        CupsPrinter printer;
-        SystemMemoryGauge memory;
-        SqliteStoreOpener diary_store;
-        Planner planner(screen, {clock, random, printer, memory, diary_store});
-        return planner.run();
+        return run_session([] {
+            // The terminal lives inside the body, so that it is back to normal before any report
+            // is printed.
+            NcursesTerminal terminal;
+            Screen screen(terminal);
+            SystemClock clock;
+            SeededRandomSource random(std::random_device{}());
+            CupsPrinter printer;
+            SystemMemoryGauge memory;
+            SqliteStoreOpener diary_store;
+            Planner planner(screen, {clock, random, printer, memory, diary_store});
+            return planner.run();
+        });
     });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine command = parse_command_line(arguments);
+    switch (command.action) {
+    case CommandAction::run:
+        return run_planner();
+    case CommandAction::help:
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    case CommandAction::version:
+        std::puts(version_text().c_str());
+        return 0;
+    case CommandAction::bad_usage:
+        std::fprintf(stderr, "zarnik: unknown argument \"%s\"\n\n%s", command.bad_argument.c_str(),
+                     usage_text().c_str());
+        return usage_status;
+    }
+    return usage_status;
 }

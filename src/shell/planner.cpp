@@ -12,9 +12,11 @@
 #include "inputs/runner_form_hooks.h"
 #include "shell/menu_definition.h"
 #include "shell/plan_checks.h"
+#include "store/data_files.h"
 #include "store/fact_file.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -27,18 +29,24 @@ Planner::Planner(Screen& screen, const PlannerServices& services)
     : m_screen(screen), m_services(services) {}
 
 int Planner::run() {
-    start_up();
-    for (;;) {
-        if (const auto status = main_menu())
-            return *status;
+    try {
+        start_up();
+        for (;;) {
+            if (const auto status = main_menu())
+                return *status;
+        }
+    } catch (const SessionEnd&) {
+        // The terminal is going away: keep what was typed, as Quit would.
+        save_runner_file(m_db, m_screen);
+        throw;
     }
 }
 
 void Planner::start_up() {
     m_screen.clear_screen();
-    load_fact_file(m_db, "zarnik.scr");
+    load_fact_file(m_db, data_file_path("zarnik.scr"));
     m_db.add(make_fact(FactKind::helpfile, {Value(std::string("zarnik.hlp"))}));
-    load_fact_file(m_db, "zarnik.def");
+    load_fact_file(m_db, data_file_path("zarnik.def"));
     suggest_goal_quietly();
 }
 

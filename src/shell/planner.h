@@ -13,13 +13,16 @@ class Screen;
 constexpr int quit_status = 0;
 
 // The planner as a whole: the one fact database and the services every part works with. Data
-// files are read from, and the runner's file written to, the current folder.
+// files are read from the current folder or else the installed data folder (store/data_files.h);
+// the runner's file is written to the current folder.
 class Planner {
   public:
     Planner(Screen& screen, const PlannerServices& services);
 
     // Starts up and runs the main menu until the user quits; returns the exit status. Failures of
-    // the data files throw FatalError.
+    // the data files throw FatalError. When the terminal ends the session early (SessionEnd: a
+    // hang-up, SIGTERM, leaving the too-small notice), the runner's file is saved as at Quit and
+    // the SessionEnd passes on to the entry.
     int run();
 
     // Clears the screen, loads "zarnik.scr", names the help file "zarnik.hlp", loads

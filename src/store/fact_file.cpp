@@ -28,10 +28,25 @@ class FileDescriptor {
     int m_fd;
 };
 
+// Opens a file to read. Only regular files and directories (whose reading fails at once with
+// EISDIR) are taken: a FIFO or a device could block the program for good, so the open does not
+// wait and anything else is refused as not_regular_file_error.
 FileDescriptor open_for_reading(const std::string& file_name) {
-    int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw_os_error(errno, file_name);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw_os_error(err, file_name);
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw FatalError(not_regular_file_error, "not a regular file", file_name);
+    }
+    // Reads of a regular file never wait; the flag only mattered for the open.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return FileDescriptor(fd);
 }
 

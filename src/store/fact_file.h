@@ -23,7 +23,9 @@ void read_fact_text(std::string_view content, const CompoundType& section, Symbo
                     const std::string& file_name, const FactSink& sink);
 
 // Reads a whole fact file of the section. The operating system's refusals throw FatalError
-// 7000 + errno (7002: no such file), syntax errors 1401..1409 with line and column.
+// 7000 + errno (7002: no such file), a file that is neither a regular file nor a directory
+// not_regular_file_error (7022) without waiting for it, syntax errors 1401..1409 with line and
+// column.
 void load_fact_file(const std::string& file_name, const CompoundType& section, SymbolTable& symbols,
                     const FactSink& sink);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,10 @@ class FatalError : public std::runtime_error {
 constexpr int os_error_number(int err) {
     return 7000 + err;
 }
+
+// A file to be read that is not a regular file (a FIFO, a device): refused as the
+// operating system refuses what does not fit (EINVAL), before it can block anything.
+constexpr int not_regular_file_error = os_error_number(EINVAL);
 
 // Throws the operating system's refusal err (an errno value) as a FatalError naming the file.
 [[noreturn]] void throw_os_error(int err, const std::string& file_name);

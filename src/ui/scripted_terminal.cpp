@@ -34,6 +34,10 @@ ScriptedTerminal& ScriptedTerminal::then(std::function<void()> step) {
     return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::end_session(EndReason reason, const std::string& report) {
+    return then([reason, report] { throw SessionEnd(reason, report); });
+}
+
 std::size_t ScriptedTerminal::keys_left() const {
     return static_cast<std::size_t>(
         std::count_if(m_script.begin(), m_script.end(),

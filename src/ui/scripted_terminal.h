@@ -48,6 +48,9 @@ class ScriptedTerminal final : public Terminal {
     ScriptedTerminal& type(std::string_view pc_text);
     // Appends a step that runs when the program has taken every key before it.
     ScriptedTerminal& then(std::function<void()> step);
+    // Appends a step that ends the session as a real terminal does on a hang-up, a SIGTERM or the
+    // user leaving the too-small notice: the waiting program gets SessionEnd.
+    ScriptedTerminal& end_session(EndReason reason, const std::string& report = {});
 
     std::size_t keys_left() const;
     void set_idle_limit(int polls) { m_idle_limit = polls; }

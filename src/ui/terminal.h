@@ -5,10 +5,13 @@
 #include "ui/geometry.h"
 #include "ui/pc_key_code.h"
 #include "ui/screen_grid.h"
+#include "ui/session_end.h"
 
 // Where the screen is shown and the keys come from. The real program uses the ncurses backend
 // (ui/terminal/ncurses_terminal.h); tests use ScriptedTerminal (ui/scripted_terminal.h).
-// All waiting happens inside the implementation and blocks: nothing here may spin.
+// All waiting happens inside the implementation and blocks: nothing here may spin. Either wait
+// throws SessionEnd when the session has to end early (a hang-up, a request to stop, a terminal
+// too small that the user chose to leave).
 class Terminal {
   public:
     virtual ~Terminal() = default;

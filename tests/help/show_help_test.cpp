@@ -167,4 +167,49 @@ TEST_F(ShowHelp, TroubleWithTheHelpFileShowsANoticeInstead) {
     std::filesystem::current_path(previous_folder);
 }
 
+struct Placement {
+    const char* name;
+    Rect wanted;
+    Rect shown;
+};
+
+// A damaged index may put a window anywhere; the viewer still shows the text, on the screen and
+// above its status line.
+TEST_F(ShowHelp, WindowsOutsideTheScreenOrTooSmallAreFittedToIt) {
+    const Rect full{0, 0, 24, 80};
+    const Placement cases[] = {
+        {"fits", {4, 10, 8, 30}, {4, 10, 8, 30}},
+        {"largest that fits", {0, 0, 24, 80}, {0, 0, 24, 80}},
+        {"below the screen", {30, 10, 8, 30}, {16, 10, 8, 30}},
+        {"over the status line", {20, 10, 8, 30}, {16, 10, 8, 30}},
+        {"right of the screen", {4, 75, 8, 30}, {4, 50, 8, 30}},
+        {"above and left of the screen", {-5, -7, 8, 30}, {0, 0, 8, 30}},
+        {"taller than the screen", {2, 10, 40, 30}, {0, 10, 24, 30}},
+        {"wider than the screen", {4, 10, 8, 120}, {4, 0, 8, 80}},
+        {"no room inside", {4, 10, 2, 30}, full},
+        {"too narrow", {4, 10, 8, 11}, full},
+        {"smallest", {4, 10, 3, 12}, {4, 10, 3, 12}},
+        {"negative size", {4, 10, -8, -30}, full},
+        {"huge numbers", {32000, 32000, 32000, 32000}, full},
+    };
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(help_window_place(c.wanted), c.shown);
+        db.remove_all(FactKind::helptext);
+        add_fact("helptext(\"alpha\",31,30,\"Alpha help\"," + std::to_string(c.wanted.row) + "," +
+                 std::to_string(c.wanted.column) + "," + std::to_string(c.wanted.height) + "," +
+                 std::to_string(c.wanted.width) + ",0)");
+        const Rect shown = c.shown;
+        terminal.then([this, shown] {
+            EXPECT_EQ(screen.window_rect(), shown);
+            EXPECT_EQ(terminal.text_at(shown.row + 1, shown.column + 1, 10), "Alpha line");
+            EXPECT_EQ(terminal.row_text(24).substr(0, 7), "F5-Zoom");
+        });
+        terminal.key(KeyKind::esc);
+        EXPECT_EQ(show_help(db, screen, "alpha"), HelpFound::yes);
+        EXPECT_EQ(screen.open_window_count(), 0);
+    }
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include "ui/screen.h"
 #include "ui/screen_text.h"
 #include "ui/scripted_terminal.h"
+#include "ui/session_end.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +146,58 @@ TEST_F(PlannerTest, QuitSavesTheRunnersFileWithoutLayoutsOrHelp) {
     for (const Fact& fact : saved.facts(FactKind::screen))
         EXPECT_EQ(fact.args.at(1).as_compound().alternative, kind_index(FactKind::value));
     EXPECT_FALSE(saved.facts(FactKind::screen).empty());
+}
+
+// A hang-up, SIGTERM or leaving the too-small notice reaches the planner from its key wait, in
+// the middle of whatever it shows; what was typed is saved as at Quit and the end passes on.
+TEST_F(PlannerTest, ASessionEndedByTheTerminalSavesTheRunnersFileAsQuitDoes) {
+    struct Case {
+        const char* name;
+        EndReason reason;
+        const char* last_name;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"hang-up", EndReason::hangup, "Mortimer", {"AnMortim.set"}},
+        {"terminate", EndReason::terminate, "Mortimer", {"AnMortim.set"}},
+        {"left the small terminal", EndReason::terminal_unusable, "Mortimer", {"AnMortim.set"}},
+        {"input ended", EndReason::input_ended, "Mortimer", {"AnMortim.set"}},
+        {"no name", EndReason::hangup, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : runner_files())
+            fs::remove(name);
+        ScriptedTerminal ending;
+        Screen ending_screen{ending};
+        Planner ended{ending_screen, services};
+        const std::string last_name = c.last_name;
+        ending.then([&] {
+            ended.database().set_field("input", "FirstName", last_name.empty() ? "" : "Anne");
+            ended.database().set_field("input", "LastName", last_name);
+            ended.database().set_int("traindays", 6);
+        });
+        // In the middle of the Program curtain, with the summary open.
+        ending.keys({KeyKind::right, KeyKind::down});
+        ending.end_session(c.reason, "why");
+        ending.type("q"); // never read
+        try {
+            ended.run();
+            ADD_FAILURE() << "the session did not end";
+        } catch (const SessionEnd& end) {
+            EXPECT_EQ(end.reason(), c.reason);
+            EXPECT_STREQ(end.what(), "why");
+        }
+        EXPECT_EQ(ending.keys_left(), 1u);
+        EXPECT_EQ(runner_files(), c.files);
+        if (c.files.empty())
+            continue;
+        FactDatabase saved;
+        load_fact_file(saved, c.files.front());
+        EXPECT_EQ(saved.get_int("traindays"), 6);
+        EXPECT_EQ(saved.get_field("input", "LastName"), "Mortimer");
+        EXPECT_TRUE(saved.facts(FactKind::helptext).empty());
+    }
 }
 
 TEST_F(PlannerTest, ProgramCurtainShowsTheSummaryUntilItCloses) {
@@ -336,6 +389,51 @@ TEST_F(PlannerTest, F2OnTheWeekExplainsTheRating) {
     EXPECT_NE(page_after.find("Success rating -  "), std::string::npos) << page_after;
     EXPECT_EQ(terminal.keys_left(), 0u);
     EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+// The end reaches the diary screen from its key wait, never in the middle of a save: the diary
+// is closed on the way out, keeps what was saved, and the runner's file is written.
+TEST_F(PlannerTest, ASessionEndedInTheDiaryLeavesItWhole) {
+    const auto name_the_runner = [](FactDatabase& database) {
+        database.set_field("input", "FirstName", "Ab");
+        database.set_field("input", "LastName", "Cdefghij");
+    };
+    planner.start_up();
+    name_the_runner(db());
+    terminal.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab});
+    terminal.type("12");
+    terminal.key(Key::fkey(10));
+    planner.menu_action({3, 1});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+
+    // A new run, back in the diary and typing, when the terminal goes.
+    ScriptedTerminal ending;
+    Screen ending_screen{ending};
+    Planner ended{ending_screen, services};
+    ending.then([&] { name_the_runner(ended.database()); });
+    ending.type("da");
+    ending.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab, KeyKind::del, KeyKind::del});
+    ending.type("99");
+    ending.then([&] {
+        EXPECT_NE(ending.row_text(1).find("TRAINING DIARY"), std::string::npos)
+            << ending.screen_text();
+    });
+    ending.end_session(EndReason::hangup);
+    EXPECT_THROW(ended.run(), SessionEnd);
+    EXPECT_EQ(runner_files(), std::vector<std::string>{"AbCdefgh.set"});
+    EXPECT_EQ(store_integrity_check("AbCdefgh.dba"), "ok");
+
+    // What was saved before is there.
+    ScriptedTerminal again;
+    Screen again_screen{again};
+    Planner restarted{again_screen, services};
+    restarted.start_up();
+    name_the_runner(restarted.database());
+    restarted.database().set_field("diaryin", "D_dist", "");
+    again.then([&] { EXPECT_EQ(restarted.database().get_field("diaryin", "D_dist"), "12"); });
+    again.key(KeyKind::esc);
+    restarted.menu_action({3, 1});
+    EXPECT_EQ(again.keys_left(), 0u);
 }
 
 TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {

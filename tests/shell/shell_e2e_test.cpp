@@ -1,33 +1,115 @@
 // Runs the real planner in a tmux server of its own, in a folder holding copies of the data files.
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "store/fact_database.h"
+#include "store/fact_file.h"
+#include "support/test_files.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// How the planner is started: its environment, the command around it, the terminal's size.
+struct Start {
+    std::string environment = "TERM=tmux-256color LC_ALL=C.UTF-8";
+    std::string program = ZARNIK_BINARY;
+    std::string redirection; // such as "< /dev/null"
+    std::string before;      // shell commands run in the folder first
+    int columns = 80;
+    int rows = 25;
+    int runs = 1;
+};
+
+Start in_environment(const std::string& environment) {
+    Start start;
+    start.environment = environment;
+    return start;
+}
+
+Start with_input(const std::string& redirection) {
+    Start start;
+    start.redirection = redirection;
+    return start;
+}
+
+Start with_rows(int rows) {
+    Start start;
+    start.rows = rows;
+    return start;
+}
+
+Start runs(int count) {
+    Start start;
+    start.runs = count;
+    return start;
+}
+
+Start after(const std::string& commands) {
+    Start start;
+    start.before = commands;
+    return start;
+}
+
 class PlannerSession : public TmuxSession {
   public:
-    // The folder gets the data files named; the planner runs `runs` times in a row, each run
-    // followed by its exit status, and each next run waits for Enter.
-    explicit PlannerSession(const std::vector<std::string>& data_files, int runs = 1)
+    // The folder gets the data files named. The planner runs `how.runs` times in a row, each run
+    // followed by its exit status and each next run waiting for Enter; then the pane shows the
+    // terminal modes.
+    explicit PlannerSession(const std::vector<std::string>& data_files, const Start& how = {},
+                            const std::string& defaults_to_add = {})
         : TmuxSession("zarnik-shell-e2e") {
         for (const std::string& name : data_files)
             fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, folder() / name);
-        std::string script;
-        for (int run = 1; run <= runs; ++run)
-            script += std::string(run > 1 ? "read next\n" : "") +
-                      "env TERM=tmux-256color LC_ALL=C.UTF-8 '" + std::string(ZARNIK_BINARY) +
-                      "'\necho \"exit status $? of run " + std::to_string(run) + "\"\n";
-        start(script, 80, 25);
+        if (!defaults_to_add.empty())
+            std::ofstream(folder() / "zarnik.def", std::ios::app) << defaults_to_add;
+        std::string script = how.before;
+        for (int run = 1; run <= how.runs; ++run)
+            script += std::string(run > 1 ? "read next\n" : "") + "env " + how.environment + " '" +
+                      how.program + "' " + how.redirection + "\necho \"exit status $? of run " +
+                      std::to_string(run) + "\"\n";
+        start(script + "stty -a\n", how.columns, how.rows);
+    }
+
+    std::vector<std::string> runner_files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().extension() == ".set")
+                names.push_back(entry.path().filename());
+        return names;
     }
 };
+
+const std::vector<std::string> all_data_files = {"zarnik.scr", "zarnik.def", "zarnik.hlp"};
+
+// Default form values that give the runner a name from the start (the runner file is saved only
+// for a runner with a name).
+const std::string runner_named = "screen(\"input\",value(\"FirstName\",\"Anne\"))\r\n"
+                                 "screen(\"input\",value(\"LastName\",\"Mortimer\"))\r\n"
+                                 "screen(\"input\",value(\"WeekDist\",\"42\"))\r\n";
+
+// The modes a shell needs back, the cursor shown, the full-screen mode left, no frame left over.
+void expect_terminal_restored(const TmuxSession& session) {
+    ASSERT_TRUE(session.wait_for("icanon")) << session.screen_text();
+    const std::string text = session.screen_text();
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
+        EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\\s)") + mode + "(\\s|$)")))
+            << mode << " is off:\n"
+            << text;
+    EXPECT_EQ(session.tmux("display -p -t e2e '#{cursor_flag} #{alternate_on}'"), "1 0\n");
+    EXPECT_EQ(text.find("┌"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Quit"), std::string::npos) << text;
+}
 
 class ShellEndToEnd : public ::testing::Test {
   protected:
@@ -38,7 +120,7 @@ class ShellEndToEnd : public ::testing::Test {
 };
 
 TEST_F(ShellEndToEnd, MenuBarProgramCurtainHelpAndQuit) {
-    PlannerSession session({"zarnik.scr", "zarnik.def", "zarnik.hlp"});
+    PlannerSession session(all_data_files);
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
     auto rows = session.rows();
     ASSERT_GE(rows.size(), 3u);
@@ -83,7 +165,7 @@ TEST_F(ShellEndToEnd, AMissingDataFileEndsWithItsReportAfterTheTerminalIsBack) {
 }
 
 TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
-    PlannerSession session({"zarnik.scr", "zarnik.def", "zarnik.hlp"}, 2);
+    PlannerSession session(all_data_files, runs(2));
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
@@ -119,6 +201,189 @@ TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
     ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
+}
+
+struct TerminalCase {
+    const char* name;
+    Start start;
+    const char* refusal; // empty: the planner starts
+};
+
+// A terminal that cannot serve is refused with one line before anything is drawn; the others
+// show the menu bar and end at Quit.
+TEST_F(ShellEndToEnd, TerminalTypesThatCannotServeAreRefusedBeforeDrawing) {
+    const TerminalCase cases[] = {
+        {"dumb", in_environment("TERM=dumb LC_ALL=C.UTF-8"),
+         "zarnik: cannot use the terminal type \"dumb\""},
+        {"unknown", in_environment("TERM=no-such-terminal LC_ALL=C.UTF-8"),
+         "zarnik: cannot use the terminal type \"no-such-terminal\""},
+        {"unset", in_environment("-u TERM LC_ALL=C.UTF-8"),
+         "zarnik: cannot use the terminal type \"\""},
+        {"not a terminal", with_input("< /dev/null"),
+         "zarnik: the planner needs a terminal: standard input and output must both be one"},
+        {"vt100", in_environment("TERM=vt100 LC_ALL=C.UTF-8"), ""},
+        {"linux", in_environment("TERM=linux LC_ALL=C.UTF-8"), ""},
+        {"xterm-256color", in_environment("TERM=xterm-256color LC_ALL=C"), ""},
+    };
+    for (const TerminalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlannerSession session(all_data_files, c.start);
+        if (*c.refusal == '\0') {
+            ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+            session.keys("q");
+            ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+        } else {
+            ASSERT_TRUE(session.wait_for("exit status 3")) << session.screen_text();
+            const std::vector<std::string> rows = session.rows();
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows[0], c.refusal) << session.screen_text();
+        }
+        expect_terminal_restored(session);
+    }
+}
+
+// 80 x 24 is many terminals' default. tmux does not grow on request, so the notice shows; it
+// says how to leave, and Ctrl-C or Esc twice does, with nothing saved since nothing was typed.
+TEST_F(ShellEndToEnd, A24LineTerminalShowsTheNoticeAndCtrlCOrEscTwiceLeaves) {
+    for (const char* keys : {"C-c", "Escape Escape"}) {
+        SCOPED_TRACE(keys);
+        PlannerSession session(all_data_files, with_rows(24));
+        ASSERT_TRUE(session.wait_for("This one is 80 x 24.")) << session.screen_text();
+        EXPECT_TRUE(session.wait_for("Ctrl-C or Esc twice ends the planner."));
+        session.keys("q F10 Escape"); // typed blind: dropped, and no Esc twice yet
+        session.keys(keys);
+        ASSERT_TRUE(session.wait_for("exit status 3")) << session.screen_text();
+        EXPECT_EQ(session.rows().at(0),
+                  "zarnik: the terminal is 80 x 24; the planner needs at least 80 x 25");
+        expect_terminal_restored(session);
+        EXPECT_TRUE(session.runner_files().empty());
+    }
+}
+
+// Shrunk in the middle of a session, the notice is left as at start-up; the runner's details
+// are saved first, as Quit saves them.
+TEST_F(ShellEndToEnd, LeavingTheNoticeMidSessionSavesTheRunnersFile) {
+    PlannerSession session(all_data_files, {}, runner_named);
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Right Down");
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    session.tmux("resize-window -t e2e -x 80 -y 24");
+    ASSERT_TRUE(session.wait_for("This one is 80 x 24.")) << session.screen_text();
+    session.keys("Escape Escape");
+    ASSERT_TRUE(session.wait_for("exit status 3")) << session.screen_text();
+    expect_terminal_restored(session);
+    ASSERT_EQ(session.runner_files(), std::vector<std::string>{"AnMortim.set"});
+    const std::string saved = file_content((session.folder() / "AnMortim.set").string());
+    EXPECT_NE(saved.find("screen(\"input\",value(\"WeekDist\",\"42\"))\r\n"), std::string::npos);
+}
+
+struct SignalCase {
+    const char* name;
+    int signal_number;
+    const std::string& defaults;
+    std::vector<std::string> files;
+};
+
+// Closing the terminal window or a shutdown ends the planner through its key wait: the runner
+// file is written as at Quit, the terminal restored, and the status is the signal's usual one.
+TEST_F(ShellEndToEnd, HangUpAndTerminateSaveTheRunnersFileFirst) {
+    const std::string nothing;
+    const SignalCase cases[] = {
+        {"SIGHUP", SIGHUP, runner_named, {"AnMortim.set"}},
+        {"SIGTERM", SIGTERM, runner_named, {"AnMortim.set"}},
+        {"SIGHUP without a name", SIGHUP, nothing, {}},
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlannerSession session(all_data_files, {}, c.defaults);
+        ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+        session.keys("Right Down");
+        ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+        const pid_t pid = session.program_pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, c.signal_number), 0);
+        ASSERT_TRUE(session.wait_for("exit status " + std::to_string(128 + c.signal_number)))
+            << session.screen_text();
+        expect_terminal_restored(session);
+        EXPECT_EQ(session.runner_files(), c.files);
+        if (c.files.empty())
+            continue;
+        FactDatabase saved;
+        load_fact_file(saved, (session.folder() / c.files.front()).string());
+        EXPECT_EQ(saved.get_field("input", "LastName"), "Mortimer");
+        EXPECT_EQ(saved.get_field("input", "WeekDist"), "42");
+        EXPECT_TRUE(saved.facts(FactKind::helptext).empty());
+    }
+}
+
+// The profile typed in a session that a hang-up ends is there the next time, with the name.
+TEST_F(ShellEndToEnd, AProfileTypedBeforeAHangUpComesBackWithTheName) {
+    PlannerSession session(all_data_files, runs(2));
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
+    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+    session.keys("Tab m 20");
+    ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+    // Still in the form, with the last field being typed.
+    const pid_t pid = session.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(session.wait_for("exit status 129 of run 1")) << session.screen_text();
+    ASSERT_EQ(session.runner_files(), std::vector<std::string>{"JoSmith.set"});
+    session.keys("Enter");
+
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("F10 or Esc when finished.")) << session.screen_text();
+    session.keys("Jo Tab Smith Enter");
+    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+    const auto rows = session.rows();
+    ASSERT_GE(rows.size(), 10u);
+    EXPECT_NE(rows[7].find("Sex (m/f) :  m"), std::string::npos) << rows[7];
+    EXPECT_NE(rows[9].find("Longest run now (km) :  20"), std::string::npos) << rows[9];
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
+}
+
+// Whether the process exists and has not ended (a process that ended stays until it is reaped).
+bool is_running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const std::size_t after_name = line.rfind(')');
+    return after_name != std::string::npos && line.substr(after_name + 2, 1) != "Z";
+}
+
+// Closing the window itself: the terminal hangs up, and its input ends at the same time.
+TEST_F(ShellEndToEnd, ClosingTheTerminalSavesTheRunnersFile) {
+    PlannerSession session(all_data_files, {}, runner_named);
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Right Down");
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    const pid_t pid = session.program_pid();
+    ASSERT_GT(pid, 0);
+    session.tmux("kill-pane -t e2e");
+    for (int waited = 0; waited < 500 && is_running(pid); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(is_running(pid));
+    ASSERT_EQ(session.runner_files(), std::vector<std::string>{"AnMortim.set"});
+    FactDatabase saved;
+    load_fact_file(saved, (session.folder() / "AnMortim.set").string());
+    EXPECT_EQ(saved.get_field("input", "WeekDist"), "42");
+}
+
+TEST_F(ShellEndToEnd, AFifoInPlaceOfADataFileIsRefusedAtOnce) {
+    const auto started = std::chrono::steady_clock::now();
+    PlannerSession session({"zarnik.scr", "zarnik.hlp"}, after("mkfifo zarnik.def\n"));
+    ASSERT_TRUE(session.wait_for("exit status")) << session.screen_text();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(session.rows().at(0), "zarnik: error 7022 (not a regular file) in zarnik.def");
+    EXPECT_TRUE(session.wait_for("exit status 110")); // 7022 & 255
 }
 
 } // namespace

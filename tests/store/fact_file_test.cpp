@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "store/fact_writer.h"
@@ -101,6 +108,53 @@ TEST_F(FactFileTest, RefusalsOfTheSystemAreNumbered) {
     EXPECT_EQ(error.file(), missing);
     EXPECT_EQ(error_of([&] { load_fact_file(db, m_folder.path().string()); }).number(),
               os_error_number(EISDIR));
+}
+
+// A FIFO would block the reader until something writes to it; a device or a socket is no file
+// of facts either. Each is refused at once. Should the refusal be missing, a writer opens the
+// FIFO after two seconds, so that the test fails instead of hanging.
+TEST_F(FactFileTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+    const std::string fifo = m_folder.file("zarnik.def");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socket_path = m_folder.file("zarnik.hlp");
+    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket_fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        for (int waited = 0; waited < 200 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done)
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    const auto started = std::chrono::steady_clock::now();
+    // The system itself refuses to open a socket.
+    const std::pair<std::string, int> cases[] = {
+        {fifo, 7022}, {"/dev/null", 7022}, {socket_path, os_error_number(ENXIO)}};
+    for (const auto& [file, number] : cases) {
+        FactDatabase db;
+        const FatalError error = error_of([&] { load_fact_file(db, file); });
+        EXPECT_EQ(error.number(), number) << file;
+        EXPECT_EQ(error.file(), file);
+        EXPECT_EQ(error_of([&] { read_fact_at(file, 0, help_section(), db.symbols()); }).number(),
+                  number)
+            << file;
+    }
+    EXPECT_EQ(not_regular_file_error, 7022);
+    EXPECT_STREQ(error_of([&] {
+                     FactDatabase db;
+                     load_fact_file(db, fifo);
+                 }).what(),
+                 "not a regular file");
+    done = true;
+    unblock.join();
+    ::close(socket_fd);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 TEST_F(FactFileTest, SavesKindsInDeclarationOrderWithCrLf) {

@@ -84,6 +84,16 @@ class TmuxSession {
             result.push_back(row.erase(row.find_last_not_of(' ') + 1));
         return result;
     }
+    // The program the pane's script runs: the only child of the pane's shell; 0 when none.
+    pid_t program_pid() const {
+        const std::string shell = tmux("display -p -t e2e '#{pane_pid}'");
+        std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                               std::to_string(std::stoi(shell)) + "/children");
+        pid_t pid = 0;
+        children >> pid;
+        return pid;
+    }
+
     // Keys in the words of tmux send-keys, such as "Right Down" or "C-c".
     void keys(const std::string& keys) const { tmux("send-keys -t e2e " + keys); }
 

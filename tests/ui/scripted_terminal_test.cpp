@@ -2,6 +2,7 @@
 
 #include "ui/screen.h"
 #include "ui/scripted_terminal.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -45,6 +46,29 @@ TEST(ScriptedTerminal, StepsSeeTheScreenOfTheirMoment) {
     screen.read_key();
     EXPECT_EQ(seen, "second");
     EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST(ScriptedTerminal, AnEndedSessionReachesEitherWait) {
+    ScriptedTerminal terminal{KeyKind::esc};
+    terminal.end_session(EndReason::hangup).key(KeyKind::cr);
+    terminal.end_session(EndReason::terminal_unusable, "too small");
+    Screen screen(terminal);
+    EXPECT_EQ(screen.read_key(), KeyKind::esc);
+    try {
+        screen.read_key();
+        ADD_FAILURE() << "no end";
+    } catch (const SessionEnd& end) {
+        EXPECT_EQ(end.reason(), EndReason::hangup);
+        EXPECT_STREQ(end.what(), "");
+    }
+    EXPECT_EQ(screen.read_key(), KeyKind::cr); // a script may go on, as a test of a retry would
+    try {
+        screen.wait_for_key(std::chrono::milliseconds{10});
+        ADD_FAILURE() << "no end";
+    } catch (const SessionEnd& end) {
+        EXPECT_EQ(end.reason(), EndReason::terminal_unusable);
+        EXPECT_STREQ(end.what(), "too small");
+    }
 }
 
 } // namespace

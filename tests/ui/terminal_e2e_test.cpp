@@ -2,7 +2,6 @@
 // tmux keeps.
 
 #include <csignal>
-#include <fstream>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -23,16 +22,6 @@ class DemoSession : public TmuxSession {
                   "echo \"exit status $?\"\n"
                   "stty -a\n",
               columns, rows);
-    }
-
-    // The demonstration: the only child of the pane's shell.
-    pid_t demo_pid() const {
-        const std::string shell = tmux("display -p -t e2e '#{pane_pid}'");
-        std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
-                               std::to_string(std::stoi(shell)) + "/children");
-        pid_t pid = 0;
-        children >> pid;
-        return pid;
     }
 };
 
@@ -124,7 +113,7 @@ TEST_P(Signals, RestoreTheTerminalAndStillEndTheProgram) {
     const int signal_number = GetParam();
     DemoSession session("TERM=tmux-256color LC_ALL=C.UTF-8", 80, 25);
     ASSERT_TRUE(session.wait_for("Esc or F10 ends.")) << session.screen_text();
-    const pid_t pid = session.demo_pid();
+    const pid_t pid = session.program_pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, signal_number), 0);
     ASSERT_TRUE(session.wait_for("exit status ")) << session.screen_text();

@@ -3,6 +3,7 @@
 #include "store/fatal_error.h"
 #include "ui/key.h"
 #include "ui/screen.h"
+#include "ui/session_end.h"
 #include "ui/terminal/ncurses_terminal.h"
 
 namespace {
@@ -33,9 +34,11 @@ void run_demonstration(Screen& screen) {
 
 int main() {
     return run_entry([] {
-        NcursesTerminal terminal;
-        Screen screen(terminal);
-        run_demonstration(screen);
-        return 0;
+        return run_session([] {
+            NcursesTerminal terminal;
+            Screen screen(terminal);
+            run_demonstration(screen);
+            return 0;
+        });
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,9 +23,10 @@
 #endif
 #include <ncursesw/curses.h>
 #include <term.h>
-// term.h names terminfo capabilities by macros; these two would clash with ordinary words.
+// term.h names terminfo capabilities by macros; these would clash with ordinary words.
 #undef lines
 #undef columns
+#undef hangup
 
 #include "ui/code_page.h"
 #include "ui/terminal/terminal_input.h"
@@ -97,6 +100,34 @@ std::optional<chtype> line_drawing(std::uint8_t pc) {
     return std::nullopt;
 }
 
+// Whether terminfo knows the type and it can address the cursor and clear the screen, which
+// drawing the grid needs: "dumb" and its kind cannot.
+bool can_drive(const char* term) {
+    if (term == nullptr || *term == '\0')
+        return false;
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) != OK)
+        return false;
+    const bool usable = !terminfo_string("cup").empty() && !terminfo_string("clear").empty();
+    del_curterm(cur_term);
+    return usable;
+}
+
+std::optional<Size> terminal_size() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return std::nullopt;
+    return Size{size.ws_row, size.ws_col};
+}
+
+bool is_break(PcKeyCode code) {
+    return code == PcKeyCode::ordinary(3);
+}
+
+bool is_escape(PcKeyCode code) {
+    return code == PcKeyCode::ordinary(27);
+}
+
 bool locale_has(wchar_t wc) {
     char buffer[MB_LEN_MAX];
     std::mbstate_t state{};
@@ -121,8 +152,12 @@ struct NcursesTerminal::Impl {
     int term_rows = 0;
     int term_columns = 0;
 
+    // Escapes typed in a row while the notice is up; two leave.
+    int notice_escapes = 0;
+
     Impl();
     ~Impl();
+    void ask_for_full_size();
     void set_up_colours();
     void set_up_glyphs();
     void update_reset_sequence();
@@ -130,27 +165,40 @@ struct NcursesTerminal::Impl {
     void draw();
     void draw_notice();
     void handle_resize();
+    // Takes the keys typed while the notice is up: Ctrl-C or Esc twice ends the session, the rest
+    // were typed blind and are dropped.
+    void take_notice_keys();
+    // Throws SessionEnd once SIGHUP or SIGTERM has asked for the end.
+    void check_end_request() const;
     // Waits for the next key the program may have; false when the timeout passes first.
     bool wait(std::chrono::milliseconds timeout);
 };
 
 NcursesTerminal::Impl::Impl() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-        throw std::runtime_error("the planner needs a terminal: standard input and output must "
-                                 "both be one");
+        throw SessionEnd(
+            EndReason::terminal_unusable,
+            "the planner needs a terminal: standard input and output must both be one");
     // Only the character type: number formatting must stay as the fact files expect it.
     std::setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (::tcgetattr(STDIN_FILENO, &saved) != 0)
-        throw std::runtime_error("cannot read the terminal settings");
+        throw SessionEnd(EndReason::terminal_unusable, "cannot read the terminal settings");
+    const char* term = std::getenv("TERM");
+    // Refused before anything is written, so that nothing is drawn blindly.
+    if (!can_drive(term))
+        throw SessionEnd(EndReason::terminal_unusable,
+                         std::string("cannot use the terminal type \"") + (term ? term : "") +
+                             "\"");
     // Before ncurses starts, so that it leaves SIGWINCH, SIGINT and SIGTERM to us.
     restore.emplace(STDIN_FILENO, saved);
+    ask_for_full_size();
 
-    const char* term = std::getenv("TERM");
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr)
-        throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                                 (term ? term : "") + "\"");
+        throw SessionEnd(EndReason::terminal_unusable,
+                         std::string("cannot use the terminal type \"") + (term ? term : "") +
+                             "\"");
     set_term(screen);
     raw(); // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys
     noecho();
@@ -187,6 +235,24 @@ NcursesTerminal::Impl::~Impl() {
     }
     if (restore)
         restore->disarm();
+}
+
+// A terminal smaller than the grid is asked to grow (the xterm window-size request; terminals
+// that do not know it ignore it), and given a moment to answer with SIGWINCH.
+void NcursesTerminal::Impl::ask_for_full_size() {
+    const auto size = terminal_size();
+    if (!size || (size->rows >= ScreenGrid::rows && size->columns >= ScreenGrid::columns))
+        return;
+    const std::string request = "\x1b[8;" + std::to_string(std::max(size->rows, ScreenGrid::rows)) +
+                                ";" + std::to_string(std::max(size->columns, ScreenGrid::columns)) +
+                                "t";
+    if (::write(STDOUT_FILENO, request.data(), request.size()) !=
+        static_cast<ssize_t>(request.size()))
+        return;
+    pollfd wake{restore->resize_fd(), POLLIN, 0};
+    const int waited_ms = static_cast<int>(resize_answer_wait.count());
+    if (::poll(&wake, 1, waited_ms) > 0)
+        restore->drain_resize(); // newterm takes the new size
 }
 
 void NcursesTerminal::Impl::set_up_colours() {
@@ -301,9 +367,11 @@ void NcursesTerminal::Impl::draw_notice() {
         "The planner needs a terminal of at least 80 x 25.",
         "This one is " + std::to_string(term_columns) + " x " + std::to_string(term_rows) + ".",
         "Please enlarge it.",
+        "Ctrl-C or Esc twice ends the planner.",
     };
-    const int top = std::max(0, (term_rows - 3) / 2);
-    for (int i = 0; i < 3 && top + i < term_rows; ++i) {
+    constexpr int notice_lines = static_cast<int>(std::size(lines_of_notice));
+    const int top = std::max(0, (term_rows - notice_lines) / 2);
+    for (int i = 0; i < notice_lines && top + i < term_rows; ++i) {
         const std::string& text = lines_of_notice[i];
         const int length = std::min(static_cast<int>(text.size()), term_columns);
         const int left = std::max(0, (term_columns - length) / 2);
@@ -318,6 +386,7 @@ void NcursesTerminal::Impl::handle_resize() {
     take_size();
     update_reset_sequence();
     erase();
+    notice_escapes = 0;
     if (too_small) {
         draw_notice();
     } else if (have_grid) {
@@ -328,24 +397,58 @@ void NcursesTerminal::Impl::handle_resize() {
     refresh();
 }
 
+void NcursesTerminal::Impl::take_notice_keys() {
+    while (input->has_key()) {
+        const PcKeyCode code = input->take_key();
+        notice_escapes = is_escape(code) ? notice_escapes + 1 : 0;
+        if (is_break(code) || notice_escapes == 2)
+            throw SessionEnd(EndReason::terminal_unusable,
+                             "the terminal is " + std::to_string(term_columns) + " x " +
+                                 std::to_string(term_rows) + "; the planner needs at least " +
+                                 std::to_string(ScreenGrid::columns) + " x " +
+                                 std::to_string(ScreenGrid::rows));
+    }
+}
+
+void NcursesTerminal::Impl::check_end_request() const {
+    switch (restore->end_signal()) {
+    case SIGHUP:
+        throw SessionEnd(EndReason::hangup);
+    case SIGTERM:
+        throw SessionEnd(EndReason::terminate);
+    default:
+        return;
+    }
+}
+
 bool NcursesTerminal::Impl::wait(std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const bool endless = timeout < std::chrono::milliseconds::zero();
     const Clock::time_point deadline = endless ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {
+        check_end_request();
         std::chrono::milliseconds left = TerminalInput::forever;
         if (!endless) {
             left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left < std::chrono::milliseconds::zero())
                 left = std::chrono::milliseconds::zero();
         }
-        switch (input->wait(left, restore->resize_fd())) {
+        TerminalInput::Event event{};
+        try {
+            event = input->wait(left, restore->resize_fd());
+        } catch (const TerminalClosed& closed) {
+            // A hang-up closes the input too; it is reported as the hang-up it is.
+            check_end_request();
+            throw SessionEnd(EndReason::input_ended, closed.what());
+        }
+        switch (event) {
         case TerminalInput::Event::key:
             if (!too_small)
                 return true;
-            input->discard_keys(); // typed blind, while the notice was up
+            take_notice_keys();
             break;
         case TerminalInput::Event::wakeup:
+            check_end_request();
             handle_resize();
             break;
         case TerminalInput::Event::timeout:

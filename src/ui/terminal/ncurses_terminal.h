@@ -6,9 +6,12 @@
 
 // The real terminal, through ncursesw: draws the grid in the PC colours and characters and reads
 // the keyboard in raw mode (Ctrl-C is a key). The screen sits at the top left of a larger
-// terminal; a smaller one shows a notice asking for 80 x 25 until it is enlarged, and keys typed
-// meanwhile are dropped. The terminal is restored when the object goes away, on exit() and on
-// fatal signals (see terminal_restore.h).
+// terminal. A smaller one is first asked to grow; if it stays small, a notice asks for 80 x 25
+// until it is enlarged: keys typed meanwhile are dropped, except Ctrl-C or Esc twice, which end
+// the session (SessionEnd, terminal_unusable). SIGHUP and SIGTERM end it too (hangup,
+// terminate), from the key wait, as does the end of the keyboard input (input_ended). The
+// terminal is restored when the object goes away, on exit() and on fatal signals (see
+// terminal_restore.h).
 //
 // The entry creates one on the stack inside its try block, so that the terminal is back to
 // normal before a fatal error is reported:
@@ -18,10 +21,13 @@
 //       Screen screen(terminal);
 //       ...
 //   } catch (const FatalError& error) { print error.report(); return error.number(); }
+//
+// (run_entry and run_session do that catching.)
 class NcursesTerminal final : public Terminal {
   public:
-    // Takes over standard input and output. Throws std::runtime_error when they are not a
-    // terminal that ncurses can drive.
+    // Takes over standard input and output. Throws SessionEnd (terminal_unusable) when they are
+    // not a terminal, or one whose type cannot move the cursor and clear the screen, before
+    // anything is written to it.
     NcursesTerminal();
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
@@ -34,6 +40,8 @@ class NcursesTerminal final : public Terminal {
 
     // How long a lone Esc waits for the rest of a key sequence or a digit.
     static constexpr std::chrono::milliseconds escape_wait{100};
+    // How long a small terminal is given to answer the request to grow.
+    static constexpr std::chrono::milliseconds resize_answer_wait{300};
 
   private:
     struct Impl;

@@ -32,8 +32,6 @@ class TerminalInput {
     bool has_key() const { return !m_keys.empty(); }
     // Precondition: has_key().
     PcKeyCode take_key();
-    // Forgets the keys read so far (typed while nothing could be seen).
-    void discard_keys() { m_keys.clear(); }
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -23,6 +23,7 @@ struct EmergencyState {
     volatile sig_atomic_t reset_length = 0;
     int wake_read = -1;
     int wake_write = -1;
+    volatile sig_atomic_t end_signal = 0; // the SIGHUP or SIGTERM the program is to end on
 };
 
 EmergencyState g_state;
@@ -74,11 +75,37 @@ void on_fatal_signal(int sig, siginfo_t* info, void* /*context*/) {
     errno = saved_errno;
 }
 
+// What woke the key wait, one byte per signal in the pipe, so that none is lost between reading
+// the pipe and acting on it.
+constexpr char resize_byte = 'r';
+constexpr char end_byte = 'e';
+
+void wake_up(char byte) {
+    [[maybe_unused]] const ssize_t n = ::write(g_state.wake_write, &byte, 1);
+}
+
 void on_resize(int /*sig*/) {
     const int saved_errno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_state.wake_write, &byte, 1);
+    wake_up(resize_byte);
     errno = saved_errno;
+}
+
+bool is_end_request(int sig) {
+    return sig == SIGHUP || sig == SIGTERM;
+}
+
+// The first SIGHUP or SIGTERM only asks the program to end: it wakes the key wait, which saves
+// what the user typed before the terminal goes. A second one, or one while nothing is armed,
+// ends the program at once, as any other fatal signal does.
+void on_signal(int sig, siginfo_t* info, void* context) {
+    if (is_end_request(sig) && g_state.armed && g_state.end_signal == 0) {
+        const int saved_errno = errno;
+        g_state.end_signal = sig;
+        wake_up(end_byte);
+        errno = saved_errno;
+        return;
+    }
+    on_fatal_signal(sig, info, context);
 }
 
 void restore_at_exit() {
@@ -119,6 +146,7 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
     g_state.reset_length = 0;
     g_state.wake_read = fds[0];
     g_state.wake_write = fds[1];
+    g_state.end_signal = 0;
     g_state.armed = 1;
     g_active = true;
 
@@ -130,7 +158,7 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
         ::sigaltstack(&ours, nullptr);
     }
     struct sigaction action {};
-    action.sa_sigaction = on_fatal_signal;
+    action.sa_sigaction = on_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i)
@@ -173,10 +201,14 @@ int TerminalRestore::resize_fd() const {
 
 bool TerminalRestore::drain_resize() {
     char buffer[64];
-    bool any = false;
-    while (::read(g_state.wake_read, buffer, sizeof buffer) > 0)
-        any = true;
-    return any;
+    bool resized = false;
+    for (ssize_t n = 0; (n = ::read(g_state.wake_read, buffer, sizeof buffer)) > 0;)
+        resized = resized || std::find(buffer, buffer + n, resize_byte) != buffer + n;
+    return resized;
+}
+
+int TerminalRestore::end_signal() const {
+    return g_state.end_signal;
 }
 
 void TerminalRestore::disarm() {

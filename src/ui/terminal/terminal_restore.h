@@ -5,11 +5,15 @@
 #include <termios.h>
 
 // Puts the terminal back when the program ends in any way other than through the backend's
-// destructor: exit() from deep inside, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals
-// SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. On a signal the terminal modes are restored and
-// the reset sequence written with async-signal-safe calls only; then the signal's earlier
-// disposition is reinstated and the signal raised again, so that the default action (or a
-// sanitizer's report) still happens. SIGWINCH is turned into a readable byte on resize_fd().
+// destructor: exit() from deep inside, SIGINT, SIGQUIT and the crash signals SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL and SIGABRT. On a signal the terminal modes are restored and the reset sequence
+// written with async-signal-safe calls only; then the signal's earlier disposition is reinstated
+// and the signal raised again, so that the default action (or a sanitizer's report) still
+// happens. SIGWINCH is turned into a readable byte on resize_fd().
+//
+// SIGHUP and SIGTERM ask the program to end in good order: the first one is only noted
+// (end_signal()) and makes resize_fd() readable, so that the key wait can end the session after
+// saving; a second one ends the program at once as above.
 //
 // A process has at most one at a time; it holds the signal dispositions for its lifetime.
 class TerminalRestore {
@@ -25,8 +29,10 @@ class TerminalRestore {
     void set_reset_sequence(std::string_view bytes);
     // Readable after a SIGWINCH; drain it with drain_resize().
     int resize_fd() const;
-    // Empties the wake-up pipe; true when a resize was signalled.
+    // Empties the wake-up pipe; true when a resize was signalled since the last call.
     bool drain_resize();
+    // SIGHUP or SIGTERM once one has asked the program to end; 0 before.
+    int end_signal() const;
     // Stops the emergency restore once the terminal has been put back the regular way.
     void disarm();
 };

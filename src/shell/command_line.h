@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// What the command line asks for. The planner itself takes no arguments; these are the
+// conventions every command-line tool keeps.
+enum class CommandAction { run, help, version, bad_usage };
+
+struct CommandLine {
+    CommandAction action = CommandAction::run;
+    std::string bad_argument; // the first argument not understood, for bad_usage
+};
+
+// Exit status of a command line that is not understood.
+constexpr int usage_status = 2;
+
+// Reads the arguments after the program's name: none runs the planner; "--help" or "-h" and
+// "--version" or "-V" ask for those texts (the first one given decides); anything else is bad
+// usage.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The short usage printed by --help and, after a bad argument, to standard error: what the
+// planner is, the files it reads and writes and where it looks for them, the keys to remember
+// and the exit statuses.
+std::string usage_text();
+
+// "zarnik <version>".
+std::string version_text();
