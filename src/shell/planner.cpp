@@ -6,10 +6,12 @@
 #include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
+#include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
 #include "inputs/personal_details.h"
 #include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
+#include "inputs/training_dialogs.h"
 #include "shell/menu_definition.h"
 #include "shell/plan_checks.h"
 #include "store/data_files.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr int message_row = 12;
-constexpr std::string_view not_available = "Not available yet";
 
 } // namespace
 
@@ -107,11 +108,26 @@ void Planner::menu_action(MenuSelection selection) {
             plan_program();
             return;
         case program_item::running_days:
+            ask_train_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::long_run_day:
+            ask_long_run_day(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::available_days:
+            ask_available_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::speed_sessions:
+            ask_speed_days(m_db, m_screen);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            return;
         case program_item::goal_race:
-            message_box(m_screen, message_row, not_available);
+            enter_goal_race(m_db, m_screen, m_editor, m_services.clock,
+                            runner_form_hooks(m_db, m_screen, m_services.clock));
+            (void)estimate_current_ability(m_db, m_services.clock);
+            refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         default:
             return;

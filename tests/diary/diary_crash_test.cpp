@@ -36,6 +36,9 @@ struct Confirmed {
     std::int32_t serial;
 };
 
+// Sent once the diary is open, before the first save.
+constexpr std::int32_t opened_day = -1;
+
 // Serials grow over all trials: each child starts at its own base.
 [[noreturn]] void saving_child(const std::string& base_name, int pipe_out, unsigned seed,
                                std::int32_t first_serial) {
@@ -43,6 +46,9 @@ struct Confirmed {
         FactDatabase db;
         SqliteStoreOpener opener;
         auto diary = open_diary(db, opener, base_name);
+        const Confirmed opened{opened_day, 0};
+        if (::write(pipe_out, &opened, sizeof opened) != sizeof opened)
+            ::_exit(3);
         std::mt19937 random(seed);
         for (std::int32_t serial = first_serial;; ++serial) {
             auto day = static_cast<std::int32_t>(random() % days_in_play);
@@ -82,19 +88,31 @@ TEST(DiaryCrash, KilledWhileSavingLosesNoSaveThatReturned) {
             saving_child(base_name, pipe_ends[1], static_cast<unsigned>(trial), serial_base + 1);
         }
         ::close(pipe_ends[1]);
-        // From the very start (while the file is made or opened) to well into the saving.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        std::int32_t last_serial = 0;
+        const auto take = [&](const Confirmed& confirmed) {
+            if (confirmed.day == opened_day)
+                return;
+            confirmed_serial[confirmed.day] = confirmed.serial;
+            last_serial = confirmed.serial;
+        };
+        // The kill falls from the very start (while the file is made or opened), from the
+        // opening, or from the first save on, so that a busy machine, slow to start the child,
+        // still has most kills land among the saves.
+        const int messages_first = trial % 4 == 0 ? 0 : trial % 4 == 1 ? 1 : 2;
+        Confirmed confirmed{};
+        for (int m = 0; m < messages_first; ++m) {
+            if (::read(pipe_ends[0], &confirmed, sizeof confirmed) != sizeof confirmed)
+                break; // the child died: waitpid below says how
+            take(confirmed);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
 
-        Confirmed confirmed{};
-        std::int32_t last_serial = 0;
-        while (::read(pipe_ends[0], &confirmed, sizeof confirmed) == sizeof confirmed) {
-            confirmed_serial[confirmed.day] = confirmed.serial;
-            last_serial = confirmed.serial;
-        }
+        while (::read(pipe_ends[0], &confirmed, sizeof confirmed) == sizeof confirmed)
+            take(confirmed);
         ::close(pipe_ends[0]);
         if (last_serial > 0)
             ++killed_while_saving;

@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calc/calendar.h"
 #include "calc/clock.h"
+#include "calc/race_pace.h"
 #include "designer/random_source.h"
+#include "designer/workout_texts.h"
 #include "diary/sqlite_record_store.h"
 #include "display/memory_gauge.h"
 #include "display/printer.h"
@@ -44,6 +48,8 @@ class PlannerTest : public ::testing::Test {
     }
 
     FactDatabase& db() { return planner.database(); }
+    // What opening the "Program" curtain shows below it.
+    void menu_action_summary() { planner.menu_action({2, 0}); }
     std::vector<std::string> runner_files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_folder))
@@ -253,20 +259,8 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
-TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
+TEST_F(PlannerTest, SelectionsWithoutAnActionDoNothing) {
     planner.start_up();
-    const MenuSelection coming[] = {{2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}};
-    for (const MenuSelection& selection : coming) {
-        terminal.then([this] {
-            EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
-            EXPECT_EQ(terminal.text_at(13, 31, 19), "│Not available yet│");
-            EXPECT_EQ(terminal.text_at(15, 31, 19), "└─────────────────┘");
-        });
-        terminal.key(KeyKind::cr);
-        planner.menu_action(selection);
-        EXPECT_EQ(terminal.keys_left(), 0u) << selection.title << "," << selection.item;
-        EXPECT_EQ(screen.open_window_count(), 0);
-    }
     // Displaying and graphing the diary, and selections without a row, do nothing.
     for (const MenuSelection& selection : {MenuSelection{3, 2}, {3, 3}, {3, 0}, {6, 0}, {2, 8}})
         planner.menu_action(selection);
@@ -445,6 +439,184 @@ TEST_F(PlannerTest, SuggestAGoalFromTheMenu) {
     EXPECT_TRUE(db().find_run_days());
     EXPECT_FALSE(db().get_field("race_goal", "GoalDateYear").empty());
     EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+const std::string summary_heading =
+    "│   Running Days   Long Run Day    Speed Work       Available Days             │";
+
+// The values line of the summary: the training inputs under their headings.
+std::string summary_values(int train_days, const char* long_run_day, int speed_days,
+                           const std::string& run_days) {
+    std::string line = "│        " + std::to_string(train_days) + std::string(13, ' ') +
+                       long_run_day + std::string(13, ' ') + std::to_string(speed_days) +
+                       std::string(10, ' ') + run_days;
+    // The values take 49 cells before the days; the rest of the 78 inside is blank.
+    return line + std::string(78 - 49 - run_days.size(), ' ') + "│";
+}
+
+TEST_F(PlannerTest, TrainingInputsFromTheMenuShowInTheSummaryNextTime) {
+    planner.start_up();
+    db().set_int("traindays", 5);
+    db().set_int("longrunday", 6);
+    db().set_int("speed_days", 1);
+    db().set_run_days({1, 3, 6});
+    menu_action_summary();
+    const std::string goal_line = row_text(screen.grid(), 23);
+    EXPECT_EQ(goal_line.substr(0, 12), "│  Goal : ");
+    screen.remove_window(2, RestoreScreen::yes);
+
+    struct Case {
+        int item;
+        std::vector<Key> keys;
+        std::string values;
+    };
+    const Case cases[] = {
+        {3,
+         {Key::character('8'), Key::character('4')},
+         summary_values(4, "Sat", 1, " Mon Wed Sat")},
+        {4, {KeyKind::esc}, summary_values(4, "Sun", 1, " Sun Mon Wed Sat")},
+        {5,
+         {Key::character('m'), Key::character('t'), Key::character('w'), Key::character('f'),
+          Key::fkey(10)},
+         summary_values(4, "Sun", 1, " Sun Fri Wed Tue Mon")},
+        {6, {Key::character('0')}, summary_values(4, "Sun", 0, " Sun Fri Wed Tue Mon")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (Key key : c.keys)
+            terminal.key(key);
+        // Chosen from the curtain, which has closed and taken the summary with it.
+        planner.menu_action({2, c.item});
+        EXPECT_EQ(terminal.keys_left(), 0u);
+        EXPECT_EQ(screen.open_window_count(), 0);
+        EXPECT_TRUE(db().facts(FactKind::helpcontext).empty());
+        menu_action_summary();
+        EXPECT_EQ(row_text(screen.grid(), 20), summary_heading);
+        EXPECT_EQ(row_text(screen.grid(), 21), c.values);
+        EXPECT_EQ(row_text(screen.grid(), 22), "│" + std::string(78, ' ') + "│");
+        EXPECT_EQ(row_text(screen.grid(), 23), goal_line);
+        screen.remove_window(2, RestoreScreen::yes);
+    }
+}
+
+TEST_F(PlannerTest, ADialogChosenFromTheCurtainLeavesTheMenuAsItWas) {
+    planner.start_up();
+    db().set_int("traindays", 5);
+    // Program, down to "Running Days per Week", and a wrong key before the answer.
+    terminal.keys({KeyKind::right, KeyKind::down, KeyKind::down, KeyKind::down, KeyKind::cr});
+    terminal.then([this] {
+        EXPECT_FALSE(screen.window_exists(2));
+        EXPECT_EQ(terminal.row_text(12), "How many days a week would you like to train:");
+        EXPECT_EQ(terminal.row_text(1), bar_titles);
+        EXPECT_EQ(terminal.row_text(3), "");
+    });
+    terminal.type("x6");
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(db().get_int("traindays"), 6);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(screen_text(screen.grid()), "");
+    // The next opening of the curtain shows the new value.
+    terminal.keys({KeyKind::right, KeyKind::down});
+    terminal.then([this] { EXPECT_EQ(terminal.text_at(21, 0, 11), "│        6 "); });
+    terminal.keys({KeyKind::right});
+    terminal.type("d");
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+}
+
+TEST_F(PlannerTest, SuggestAGoalShowsItsResultInTheSummaryNextTime) {
+    planner.start_up();
+    // A 10 km in 40:00 last month at 30: a competitor, who is given a 10 km goal.
+    db().set_int("age", 30);
+    for (const auto& [field, text] : {std::pair{"Sex", "m"},
+                                      {"Time10min", "40"},
+                                      {"Time10sec", "0"},
+                                      {"Date10year", "2024"},
+                                      {"Date10month", "2"},
+                                      {"WeekDist", "30"}})
+        db().set_field("input", field, text);
+    db().set_field("race_goal", "GoalDist", "");
+    db().set_int("traindays", 2);
+    db().set_int("longrunday", 3);
+    db().set_int("speed_days", 3);
+    db().set_run_days({3, 4});
+    terminal.keys({KeyKind::right, KeyKind::down, KeyKind::down, KeyKind::cr});
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+    EXPECT_EQ(screen.open_window_count(), 0);
+
+    terminal.keys({KeyKind::right, KeyKind::down});
+    terminal.then([this] {
+        EXPECT_EQ(terminal.row_text(20), summary_heading);
+        EXPECT_EQ(terminal.row_text(21),
+                  summary_values(6, "Wed", 1, " Mon Tue Wed Thu Fri Sat Sun"));
+        EXPECT_EQ(terminal.row_text(22), "│" + std::string(78, ' ') + "│");
+        // Too few available days for six: all seven. Eight weeks to Sunday 5 May, and
+        // 40 * 29 / 30 + 0.02 minutes as the goal.
+        EXPECT_EQ(terminal.row_text(23), "│  Goal : 10km race in 38:41 with 8 weeks training.    "
+                                         "Current Ability 40:00   │");
+    });
+    terminal.keys({KeyKind::right});
+    terminal.type("d");
+    EXPECT_EQ(planner.main_menu(), std::nullopt);
+}
+
+TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
+    planner.start_up();
+    // A 10 km in 40:00 last month at 30: over 21 km the same runner is slower per km.
+    db().set_int("age", 30);
+    for (const auto& [field, text] : {std::pair{"Sex", "m"},
+                                      {"Time10min", "40"},
+                                      {"Time10sec", "0"},
+                                      {"Date10year", "2024"},
+                                      {"Date10month", "2"},
+                                      {"WeekDist", "30"}})
+        db().set_field("input", field, text);
+    for (const char* field : {"GoalDist", "GoalTimeMins", "GoalTimeSecs", "GoalDateDay",
+                              "GoalDateMonth", "GoalDateYear"})
+        db().set_field("race_goal", field, "");
+    struct Case {
+        Date today;
+        std::string typed; // "\t" is Tab; a full field moves on by itself
+        std::string weeks;
+    };
+    const Case cases[] = {
+        // 21 km in 105:00 on the Monday two weeks on: three weeks.
+        {{2024, 3, 11},
+         "21\t105"
+         "0\t"
+         "25"
+         "3\t"
+         "2024",
+         "3"},
+        // A race date in the past, today a Tuesday: one week.
+        {{2024, 3, 12},
+         "\t\t\t"
+         "1\t"
+         "1\t"
+         "2024",
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weeks);
+        for (const char* field : {"GoalDateDay", "GoalDateMonth", "GoalDateYear"})
+            db().set_field("race_goal", field, "");
+        clock.set(c.today);
+        terminal.type(c.typed).key(KeyKind::esc);
+        planner.menu_action({2, 7});
+        EXPECT_EQ(terminal.keys_left(), 0u);
+        EXPECT_EQ(screen.open_window_count(), 0);
+        EXPECT_EQ(db().get_field("race_goal", "GoalDist"), "21");
+        // The current ability is now the time over 21 km.
+        const double time_easy = db().find_real("time_easy").value_or(0.0);
+        EXPECT_NEAR(equivalent_pace(21, time_easy / 21), 4.0, 1e-4);
+        menu_action_summary();
+        // 4.0 min/km over 10 km is 87 minutes over 21 km.
+        EXPECT_EQ(duration_text(time_easy), "1:27");
+        EXPECT_EQ(row_text(screen.grid(), 23),
+                  "│  Goal : 21km race in 1:45 with " + c.weeks +
+                      " weeks training.    Current Ability 1:27     │");
+        screen.remove_window(2, RestoreScreen::yes);
+    }
+    EXPECT_EQ(db().find_real("goal_date"), day_number(2024, 3, 17));
 }
 
 TEST_F(PlannerTest, InputEditsTheProfileAndWorksOutTheCurrentAbilityAfresh) {

@@ -1,0 +1,81 @@
+#include "inputs/training_dialogs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "inputs/goal_summary.h"
+#include "inputs/question_window.h"
+#include "inputs/run_days.h"
+#include "store/fact_database.h"
+#include "ui/attribute.h"
+#include "ui/popup_menu.h"
+#include "ui/screen.h"
+
+namespace {
+
+// Where the day pickers open, beside the question.
+constexpr Position day_picker_at{4, 55};
+constexpr int sunday = 7;
+
+const std::vector<std::string>& week_day_names() {
+    static const std::vector<std::string> names = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                   "Friday", "Saturday", "Sunday"};
+    return names;
+}
+
+std::vector<int> stored_run_days(const FactDatabase& db) {
+    return db.find_run_days().value_or(std::vector<int>{});
+}
+
+} // namespace
+
+void ask_train_days(FactDatabase& db, Screen& screen) {
+    QuestionWindow window(db, screen, "consult_prog",
+                          "How many days a week would you like to train: ");
+    const int days =
+        read_number_key(window, screen, 1, 7, "Please enter a number between 1 and 7 thanks. -> ");
+    db.set_int("traindays", days);
+}
+
+void ask_speed_days(FactDatabase& db, Screen& screen) {
+    QuestionWindow window(db, screen, "speed_days",
+                          "How many speed sessions (intervals & threshold) per week: ");
+    const int sessions =
+        read_number_key(window, screen, 0, 3, "Please enter a number between 0 and 3 thanks. -> ");
+    db.set_int("speed_days", sessions);
+}
+
+void ask_long_run_day(FactDatabase& db, Screen& screen) {
+    QuestionWindow window(db, screen, "long_run_day",
+                          "What day would you like to do a long run ? ");
+    int day = popup_menu(screen, day_picker_at.row, day_picker_at.column, normal_attribute,
+                         normal_attribute, week_day_names(), "Long Run Day", sunday,
+                         [&window] { window.show_help(); });
+    if (day == 0)
+        day = sunday;
+    screen.write_window_text(show_day(db, day));
+    // The answer shows for as long as the terminal keeps it, before the window goes.
+    screen.flush();
+    db.set_int("longrunday", day);
+    store_run_days(db, with_day_first(day, stored_run_days(db)));
+}
+
+void ask_available_days(FactDatabase& db, Screen& screen) {
+    const int long_run_day = db.find_int("longrunday").value_or(0);
+    QuestionWindow window(db, screen, "runing_days",
+                          "What days can you run ? (CR to select, F10 to finish)");
+    const int wanted = db.get_int("traindays");
+    // More days than a week has could never be ticked, and the picker would never let go.
+    const int needed = std::min(wanted, static_cast<int>(week_day_names().size()));
+    for (;;) {
+        const std::vector<int> ticked = multi_menu(
+            screen, day_picker_at.row, day_picker_at.column, normal_attribute, normal_attribute,
+            week_day_names(), "Available Days", [&window] { window.show_help(); });
+        if (static_cast<int>(ticked.size()) >= needed) {
+            store_run_days(db, with_day_first(long_run_day, ticked));
+            return;
+        }
+        window.show_message("Please choose at least " + std::to_string(wanted) + " days");
+    }
+}
