@@ -1,7 +1,10 @@
-// Types a runner's names, plans a program in the real planner in tmux, pages through it, prints
-// it (there is no printer here, so it lands in the .prn file) and writes the calendar file.
+// Types a runner's names and a goal race, plans a program in the real planner in tmux, pages
+// through it, prints it (there is no printer here, so it lands in the .prn file) and writes the
+// calendar file.
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +17,25 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The keys that type the date of the Sunday ten weeks after this week's: "dd mm yyyy" as tmux
+// key words.
+std::string race_date_keys() {
+    std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    std::tm race = today;
+    race.tm_mday += (7 - today.tm_wday) % 7 + 70;
+    race.tm_hour = 12;
+    std::mktime(&race);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d%02d%04d", race.tm_mday, race.tm_mon + 1,
+                  race.tm_year + 1900);
+    std::string keys;
+    for (const char* c = text; *c != '\0'; ++c)
+        keys += std::string(keys.empty() ? "" : " ") + *c;
+    return keys;
+}
 
 class PlannerSession : public TmuxSession {
   public:
@@ -29,11 +51,17 @@ class PlannerSession : public TmuxSession {
         const auto all = rows();
         return number < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(number)] : "";
     }
-    // Program, then Plan a Program, from the menu bar.
-    void plan() const {
+    // The item of the Program curtain, from the menu bar.
+    void choose_program_item(int item) const {
         keys("Right Down");
-        EXPECT_TRUE(wait_for("Plan a Program")) << screen_text();
+        EXPECT_TRUE(wait_for("Enter Goal Race")) << screen_text();
+        for (int i = 1; i < item; ++i)
+            keys("Down");
         keys("Enter");
+        EXPECT_TRUE(wait_for_gone("CURRENT GOAL")) << screen_text();
+    }
+    void plan() const {
+        choose_program_item(1);
         EXPECT_TRUE(wait_for("Weeks to race day")) << screen_text();
     }
 };
@@ -51,13 +79,22 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
 
+    // The goal race: 21 km in 1:45:00 on a Sunday ten weeks ahead. Full fields move on by
+    // themselves.
+    session.choose_program_item(7);
+    ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
+    session.keys("2 1 Tab 1 0 5 0 0 " + race_date_keys());
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+
     session.plan();
     ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
     EXPECT_EQ(session.row(1).rfind("    Running Program for Anne Smith.", 0), 0u)
         << session.screen_text();
     const std::string first_week = session.row(13);
     const std::string heading = session.row(2);
-    ASSERT_NE(heading.find(" km race which is to be held in "), std::string::npos) << heading;
+    ASSERT_NE(heading.find("for a 21 km race which is to be held in 1"), std::string::npos)
+        << heading;
     const std::string weeks = heading.substr(heading.rfind("in ") + 3);
     EXPECT_NE(first_week.find("Weeks to race day : " + weeks.substr(0, weeks.find(' '))),
               std::string::npos)
@@ -91,14 +128,14 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 
     const std::string printout = file_content((session.folder() / "ansmith.prn").string());
-    EXPECT_EQ(printout.rfind("Program for 10km race on ", 0), 0u) << printout;
+    EXPECT_EQ(printout.rfind("Program for 21km race on ", 0), 0u) << printout;
     EXPECT_NE(printout.find(" for Anne Smith     \n"), std::string::npos) << printout;
     EXPECT_NE(printout.find(" 1 weeks to race day "), std::string::npos);
     EXPECT_EQ(printout.find('\r'), std::string::npos);
 
     const std::string calendar = file_content((session.folder() / "ansmith.ics").string());
     EXPECT_EQ(calendar.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << calendar;
-    EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos) << calendar;
+    EXPECT_NE(calendar.find("SUMMARY:Race day: 21 km race"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("-ansmith@zarnik"), std::string::npos) << calendar;
     EXPECT_TRUE(fs::exists(session.folder() / "ansmith.set"));
 
