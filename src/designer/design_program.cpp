@@ -79,8 +79,7 @@ std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, in
     WeekType type = first_type;
     std::string previous(previous_type);
     for (int week = weeks; week >= 1; --week) {
-        ctx.progress.write_at(progress_row, progress_column,
-                              "Designing week " + std::to_string(week) + "   ");
+        ctx.progress.designing_week(week);
         begin_week(ctx.db, week, type);
         plan.push_back(design_week(ctx, start, week, previous));
         previous = plan.back().days.back().type;
@@ -88,7 +87,6 @@ std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, in
         type = other_type(type);
     }
     store_program(ctx.db, plan);
-    ctx.progress.write_at(progress_row, progress_clear_column,
-                          std::string(progress_clear_width, ' '));
+    ctx.progress.design_done();
     return plan;
 }

@@ -14,12 +14,6 @@ enum class WeekType { easy, hard };
 std::string_view week_type_name(WeekType type);
 std::optional<WeekType> week_type_from_text(std::string_view text);
 
-// Where the progress line goes in the program page.
-inline constexpr int progress_row = 18;
-inline constexpr int progress_column = 30;
-inline constexpr int progress_clear_column = 20;
-inline constexpr int progress_clear_width = 35;
-
 // Whether the settings a design reads without a default are there: current_dist, long_current,
 // other_percent, pace, train_pace, and a GoalDist of race_goal that is an integer (or empty).
 bool has_design_inputs(const FactDatabase& db);

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <string_view>
-
-// Where the designer reports its progress: the program page writes the texts into its window;
-// the designer itself never draws.
+// Where the designer reports its progress; the program page shows it. The designer itself never
+// draws.
 class DesignProgress {
   public:
     virtual ~DesignProgress() = default;
-    // Writes the text at the row and column of the current window.
-    virtual void write_at(int row, int column, std::string_view text) = 0;
+    // The design starts on the week (weeks left to race day).
+    virtual void designing_week(int week) = 0;
+    // The design has ended; nothing is being designed any more.
+    virtual void design_done() = 0;
 };
 
 // For designs nobody watches.
 class SilentProgress final : public DesignProgress {
   public:
-    void write_at(int, int, std::string_view) override {}
+    void designing_week(int) override {}
+    void design_done() override {}
 };

@@ -42,7 +42,8 @@ PrintResult CupsPrinter::print(std::string_view title, std::string_view text) {
         return cancelled("the printer refused the text");
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE)
         return cancelled("sending the text failed");
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) != IPP_STATUS_OK)
+    // The successful statuses include "ok, some options substituted".
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return cancelled("the printer did not finish the job");
     return {PrintStatus::printed, {}};
 }

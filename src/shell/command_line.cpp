@@ -1,21 +1,52 @@
 #include "shell/command_line.h"
 
+#include <charconv>
+
+namespace {
+
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+constexpr std::string_view seed_option = "--seed";
+
+} // namespace
+
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
-    for (const std::string_view argument : arguments) {
+    CommandLine command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h")
-            return {CommandAction::help, {}};
+            return {CommandAction::help, {}, {}};
         if (argument == "--version" || argument == "-V")
-            return {CommandAction::version, {}};
-        return {CommandAction::bad_usage, std::string(argument)};
+            return {CommandAction::version, {}, {}};
+        std::optional<std::string_view> seed_text;
+        if (argument == seed_option && i + 1 < arguments.size())
+            seed_text = arguments[++i];
+        else if (argument.starts_with(seed_option) && argument.size() > seed_option.size() &&
+                 argument[seed_option.size()] == '=')
+            seed_text = argument.substr(seed_option.size() + 1);
+        const auto seed = seed_text ? whole_number(*seed_text) : std::nullopt;
+        if (!seed)
+            return {CommandAction::bad_usage, std::string(argument), {}};
+        command.seed = seed;
     }
-    return {};
+    return command;
 }
 
 std::string usage_text() {
-    return "Usage: zarnik [--help | --version]\n"
+    return "Usage: zarnik [--seed N | --help | --version]\n"
            "\n"
            "A keyboard-driven training planner for distance runners, full-screen in a terminal of\n"
            "at least 80 x 25.\n"
+           "\n"
+           "Options:\n"
+           "  --seed N     draw the program designer's random choices from the whole number N,\n"
+           "               so that the same inputs give the same program\n"
            "\n"
            "Files:\n"
            "  zarnik.scr, zarnik.def, zarnik.hlp   forms, defaults and help texts, read from the\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,15 +12,17 @@ enum class CommandAction { run, help, version, bad_usage };
 
 struct CommandLine {
     CommandAction action = CommandAction::run;
-    std::string bad_argument; // the first argument not understood, for bad_usage
+    std::string bad_argument;          // the first argument not understood, for bad_usage
+    std::optional<std::uint64_t> seed; // --seed: the random choices of the designer
 };
 
 // Exit status of a command line that is not understood.
 constexpr int usage_status = 2;
 
-// Reads the arguments after the program's name: none runs the planner; "--help" or "-h" and
-// "--version" or "-V" ask for those texts (the first one given decides); anything else is bad
-// usage.
+// Reads the arguments after the program's name: none runs the planner; "--seed N" (or
+// "--seed=N", N a whole number) runs it with the designer's random choices drawn from N, so that
+// the same inputs give the same program; "--help" or "-h" and "--version" or "-V" ask for those
+// texts (the first one given decides); anything else is bad usage.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // The short usage printed by --help and, after a bad argument, to standard error: what the

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -17,15 +19,15 @@
 
 namespace {
 
-int run_planner() {
-    return run_entry([] {
-        return run_session([] {
+int run_planner(std::optional<std::uint64_t> seed) {
+    return run_entry([seed] {
+        return run_session([seed] {
             // The terminal lives inside the body, so that it is back to normal before any report
             // is printed.
             NcursesTerminal terminal;
             Screen screen(terminal);
             SystemClock clock;
-            SeededRandomSource random(std::random_device{}());
+            SeededRandomSource random(seed ? *seed : std::random_device{}());
             CupsPrinter printer;
             SystemMemoryGauge memory;
             SqliteStoreOpener diary_store;
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
     const CommandLine command = parse_command_line(arguments);
     switch (command.action) {
     case CommandAction::run:
-        return run_planner();
+        return run_planner(command.seed);
     case CommandAction::help:
         std::fputs(usage_text().c_str(), stdout);
         return 0;

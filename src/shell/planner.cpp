@@ -6,6 +6,7 @@
 #include "diary/diary_graph.h"
 #include "diary/diary_list.h"
 #include "diary/diary_screen.h"
+#include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_race.h"
@@ -15,6 +16,7 @@
 #include "inputs/runner_form_hooks.h"
 #include "inputs/training_dialogs.h"
 #include "shell/menu_definition.h"
+#include "shell/plan_checks.h"
 #include "store/data_files.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
@@ -25,7 +27,6 @@
 namespace {
 
 constexpr int message_row = 12;
-constexpr std::string_view not_available = "Not available yet";
 
 } // namespace
 
@@ -60,6 +61,24 @@ void Planner::suggest_goal_quietly() {
     (void)suggest_goal(m_db, m_services.clock);
 }
 
+// The checks first; a failing one says why and nothing else happens.
+void Planner::plan_program() {
+    if (const auto message = plan_check_message(m_db, m_services.clock, m_services.memory)) {
+        message_box(m_screen, message_row, *message);
+        return;
+    }
+    const FormHooks hooks = runner_form_hooks(m_db, m_screen, m_services.clock);
+    ProgramPage page{m_db,
+                     m_screen,
+                     m_services.clock,
+                     m_services.random,
+                     m_services.printer,
+                     week_form_runner(m_editor, m_screen, hooks),
+                     runner_base_name(m_db),
+                     [this](const WeekPlan& plan) { keep_designed_program(plan); }};
+    run_program_page(page);
+}
+
 std::optional<int> Planner::main_menu() {
     const HelpContextScope context(m_db, "main_menu");
     PulldownCallbacks callbacks;
@@ -90,6 +109,9 @@ void Planner::menu_action(MenuSelection selection) {
             suggest_goal_quietly();
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
+        case program_item::plan:
+            plan_program();
+            return;
         case program_item::running_days:
             ask_train_days(m_db, m_screen);
             refresh_goal_summary(m_db, m_screen, m_services.clock);
@@ -111,9 +133,6 @@ void Planner::menu_action(MenuSelection selection) {
                             runner_form_hooks(m_db, m_screen, m_services.clock));
             (void)estimate_current_ability(m_db, m_services.clock);
             refresh_goal_summary(m_db, m_screen, m_services.clock);
-            return;
-        case program_item::plan:
-            message_box(m_screen, message_row, not_available);
             return;
         default:
             return;

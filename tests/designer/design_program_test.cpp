@@ -12,9 +12,8 @@ namespace {
 class WeekTypeSpy final : public DesignProgress {
   public:
     explicit WeekTypeSpy(const FactDatabase& db) : m_db(db) {}
-    void write_at(int, int, std::string_view) override {
-        types.push_back(m_db.find_str("week_type").value_or("-"));
-    }
+    void designing_week(int) override { design_done(); }
+    void design_done() override { types.push_back(m_db.find_str("week_type").value_or("-")); }
     std::vector<std::string> types;
 
   private:
@@ -60,17 +59,17 @@ TEST_F(DesignProgramFixture, WeekTypesAlternate) {
     profile.weeks = 4;
     apply_profile(db, profile);
     ASSERT_TRUE(design_program(ctx, first_monday(), 4, WeekType::hard, "long"));
-    // Each write shows the type of the week before it; the last follows week 1.
+    // Each report shows the type of the week before it; the last follows week 1.
     EXPECT_EQ(spy.types, (std::vector<std::string>{"-", "hard", "easy", "hard", "easy"}));
 }
 
-TEST_F(DesignProgramFixture, ProgressLineAndItsBlanking) {
+TEST_F(DesignProgramFixture, ProgressReportsEveryWeekAndTheEnd) {
     ASSERT_TRUE(design(12));
-    const auto& writes = bench.progress.writes;
-    ASSERT_EQ(writes.size(), 13u);
-    EXPECT_EQ(writes.front(), (RecordingProgress::Write{18, 30, "Designing week 12   "}));
-    EXPECT_EQ(writes[11], (RecordingProgress::Write{18, 30, "Designing week 1   "}));
-    EXPECT_EQ(writes.back(), (RecordingProgress::Write{18, 20, std::string(35, ' ')}));
+    const auto& reports = bench.progress.reports;
+    ASSERT_EQ(reports.size(), 13u);
+    EXPECT_EQ(reports.front(), 12);
+    EXPECT_EQ(reports[11], 1);
+    EXPECT_EQ(reports.back(), RecordingProgress::done);
 }
 
 TEST_F(DesignProgramFixture, DesigningAgainReplacesTheProgram) {
@@ -87,7 +86,7 @@ TEST_F(DesignProgramFixture, NoWeeksGiveAnEmptyPlan) {
         ASSERT_TRUE(plan) << weeks;
         EXPECT_TRUE(plan->empty());
         EXPECT_EQ(find_program(db), WeekPlan{});
-        EXPECT_EQ(bench.progress.writes.back().text, std::string(35, ' '));
+        EXPECT_EQ(bench.progress.reports.back(), RecordingProgress::done);
     }
 }
 

@@ -63,19 +63,13 @@ inline void apply_profile(FactDatabase& db, const RunnerProfile& p) {
     db.set_str("runner", p.runner);
 }
 
-// Keeps every write of the design's progress line.
+// Keeps every report of the design's progress: the week numbers, and 0 for the end.
 class RecordingProgress final : public DesignProgress {
   public:
-    struct Write {
-        int row;
-        int column;
-        std::string text;
-        bool operator==(const Write&) const = default;
-    };
-    void write_at(int row, int column, std::string_view text) override {
-        writes.push_back({row, column, std::string(text)});
-    }
-    std::vector<Write> writes;
+    static constexpr int done = 0;
+    void designing_week(int week) override { reports.push_back(week); }
+    void design_done() override { reports.push_back(done); }
+    std::vector<int> reports;
 };
 
 // A database, scripted draws and a recorded progress line for one test.

@@ -1,6 +1,13 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -39,6 +46,34 @@ TEST(MemoryGauge, TheAddressSpaceLimitBoundsTheAvailableMemory) {
 
 TEST(MemoryGauge, TheSystemGaugeMeasuresSomething) {
     EXPECT_GT(SystemMemoryGauge().free_bytes(), 0u);
+}
+
+// The process's address space in bytes now.
+std::uint64_t address_space_used() {
+    std::ifstream in("/proc/self/status");
+    const std::string status{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t at = status.find("VmSize:");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7)) * kib;
+}
+
+TEST(MemoryGauge, AnAddressSpaceLimitIsHonoured) {
+    const std::uint64_t used = address_space_used();
+    ASSERT_GT(used, 0u);
+    constexpr std::uint64_t room = 64 * kib * kib;
+    // The limit goes on a child, so that the test program itself keeps its memory.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{used + room, used + room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        const std::uint64_t free = SystemMemoryGauge().free_bytes();
+        ::_exit(free <= room && free > room / 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

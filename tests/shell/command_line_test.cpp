@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,7 @@ TEST(CommandLine, OptionsAndBadUsage) {
         std::vector<std::string_view> arguments;
         CommandAction action;
         const char* bad_argument;
+        std::optional<std::uint64_t> seed = std::nullopt;
     };
     const Case cases[] = {
         {{}, CommandAction::run, ""},
@@ -25,11 +28,24 @@ TEST(CommandLine, OptionsAndBadUsage) {
         {{""}, CommandAction::bad_usage, ""},
         {{"-x", "--help"}, CommandAction::bad_usage, "-x"},
         {{"--HELP"}, CommandAction::bad_usage, "--HELP"},
+        {{"--seed", "42"}, CommandAction::run, "", 42},
+        {{"--seed=7"}, CommandAction::run, "", 7},
+        {{"--seed", "0", "--seed=18446744073709551615"},
+         CommandAction::run,
+         "",
+         18446744073709551615ULL},
+        {{"--seed"}, CommandAction::bad_usage, "--seed"},
+        {{"--seed", "x1"}, CommandAction::bad_usage, "--seed"},
+        {{"--seed=-1"}, CommandAction::bad_usage, "--seed=-1"},
+        {{"--seed="}, CommandAction::bad_usage, "--seed="},
+        {{"--seedy"}, CommandAction::bad_usage, "--seedy"},
+        {{"--seed", "1", "--help"}, CommandAction::help, ""},
     };
     for (const Case& c : cases) {
         const CommandLine command = parse_command_line(c.arguments);
         EXPECT_EQ(command.action, c.action) << testing::PrintToString(c.arguments);
         EXPECT_EQ(command.bad_argument, c.bad_argument);
+        EXPECT_EQ(command.seed, c.action == CommandAction::run ? c.seed : command.seed);
     }
 }
 

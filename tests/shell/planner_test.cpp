@@ -20,6 +20,7 @@
 #include "shell/planner.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
 #include "ui/scripted_terminal.h"
@@ -260,20 +261,8 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
-TEST_F(PlannerTest, ActionsStillToComeSayNotAvailableYet) {
+TEST_F(PlannerTest, SelectionsWithoutAnActionDoNothing) {
     planner.start_up();
-    const MenuSelection coming[] = {{2, 1}};
-    for (const MenuSelection& selection : coming) {
-        terminal.then([this] {
-            EXPECT_EQ(terminal.text_at(12, 31, 19), "┌─────────────────┐");
-            EXPECT_EQ(terminal.text_at(13, 31, 19), "│Not available yet│");
-            EXPECT_EQ(terminal.text_at(15, 31, 19), "└─────────────────┘");
-        });
-        terminal.key(KeyKind::cr);
-        planner.menu_action(selection);
-        EXPECT_EQ(terminal.keys_left(), 0u) << selection.title << "," << selection.item;
-        EXPECT_EQ(screen.open_window_count(), 0);
-    }
     // Selections without a row do nothing.
     for (const MenuSelection& selection : {MenuSelection{3, 0}, {6, 0}, {2, 8}})
         planner.menu_action(selection);
@@ -325,6 +314,63 @@ TEST_F(PlannerTest, DiaryListAndChartOpenOnTheRunnersDiary) {
     }
 }
 
+TEST_F(PlannerTest, PlanAProgramChecksFirst) {
+    planner.start_up();
+    db().set_field("race_goal", "GoalDist", "");
+    std::string box;
+    terminal.then([&] { box = terminal.row_text(13); }).key(KeyKind::esc);
+    planner.menu_action({2, 1});
+    EXPECT_EQ(box, "                          │Please enter a Goal Distance│");
+    EXPECT_EQ(screen.open_window_count(), 0);
+
+    db().set_field("race_goal", "GoalDist", "10");
+    memory.set(4499);
+    terminal.then([&] { box = terminal.row_text(13); }).key(KeyKind::esc);
+    planner.menu_action({2, 1});
+    EXPECT_EQ(box, "                 │Only enough memory for 0 weeks.  Press any key│");
+    EXPECT_TRUE(db().facts(FactKind::program).empty());
+}
+
+TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "anne");
+    db().set_field("input", "LastName", "smith");
+    std::vector<std::string> week_rows;
+    const auto keep_week = [&] {
+        week_rows.clear();
+        for (int row = 12; row < 25; ++row)
+            week_rows.push_back(terminal.row_text(row));
+    };
+    std::string first_week;
+    terminal.then([&] {
+        keep_week();
+        first_week = week_rows.at(1);
+    });
+    terminal.key(KeyKind::end).then(keep_week);
+    terminal.key(KeyKind::home).then([&] { EXPECT_EQ(terminal.row_text(13), first_week); });
+    terminal.key(KeyKind::esc);
+    terminal.key(Key::character('p'));
+    std::string saved;
+    terminal.then([&] { saved = terminal.row_text(13); }).key(KeyKind::esc);
+    planner.menu_action({2, 1});
+
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_NE(first_week.find("Weeks to race day :"), std::string::npos) << first_week;
+    const std::string weeks = std::to_string(db().get_int("no_weeks"));
+    EXPECT_NE(first_week.find(": " + weeks + " "), std::string::npos) << first_week;
+    ASSERT_EQ(week_rows.size(), 13u);
+    // The last week is race week, week 1, with the race on its Sunday.
+    EXPECT_NE(week_rows[1].find("Weeks to race day : 1 "), std::string::npos) << week_rows[1];
+    EXPECT_NE(week_rows[11].find("Sun  race"), std::string::npos) << week_rows[11];
+    // The base name keeps the names as typed.
+    EXPECT_NE(saved.find("No printer found.  Your program is saved in ansmith.prn"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(file_content("ansmith.prn").rfind("Program for 10km race on ", 0), 0u);
+    EXPECT_TRUE(db().facts(FactKind::program).empty());
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
 TEST_F(PlannerTest, DiaryWithoutANameAsksForOne) {
     planner.start_up();
     db().set_field("input", "FirstName", "");
@@ -370,6 +416,20 @@ TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
     planner.menu_action({3, 1});
     EXPECT_EQ(screen.open_window_count(), 0);
     EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(PlannerTest, F2OnTheWeekExplainsTheRating) {
+    planner.start_up();
+    std::string report;
+    std::string page_after;
+    terminal.key(Key::fkey(2)).then([&] { report = terminal.screen_text(); });
+    terminal.key(KeyKind::esc).then([&] { page_after = terminal.row_text(8); });
+    terminal.keys({KeyKind::esc, KeyKind::esc});
+    planner.menu_action({2, 1});
+    EXPECT_NE(report.find("Success Rating"), std::string::npos) << report;
+    EXPECT_NE(page_after.find("Success rating -  "), std::string::npos) << page_after;
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(screen.open_window_count(), 0);
 }
 
 // The end reaches the diary screen from its key wait, never in the middle of a save: the diary

@@ -1,0 +1,92 @@
+#include "display/printout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "calc/calendar.h"
+#include "display/print_format.h"
+#include "store/fact_database.h"
+
+namespace {
+
+constexpr int weeks_per_page = 4;
+constexpr char form_feed = '\f';
+constexpr std::array<std::string_view, days_per_week> day_names = {"Mon", "Tue", "Wed", "Thu",
+                                                                   "Fri", "Sat", "Sun"};
+
+void print_rating(std::string& out, std::string_view indent, const PrintHeading& heading) {
+    out += indent;
+    out += "Success rating -  ";
+    out += heading.success;
+}
+
+} // namespace
+
+void print_heading(std::string& out, const PrintHeading& heading) {
+    append_formatted(out, "Program for %2km race on %-15    %-15 for %-15",
+                     {heading.goal_distance, heading.race_date, heading.design_date, heading.name});
+    out += '\n';
+}
+
+void print_day(std::string& out, std::string_view day_name, const DayRecord& day) {
+    append_formatted(out, "%  %-9  %2  %-9  %4  %-35",
+                     {day_name, day.type, day.dist, day.pace, day.time, day.comment});
+    out += '\n';
+}
+
+int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan) {
+    const int printed = db.get_int("pweek");
+    const WeekRecord& week = plan.at(static_cast<std::size_t>(printed - 1));
+    out += "\n\n";
+    out += date_text(week.start_date);
+    out += "     ";
+    out += std::to_string(week.week_no);
+    out += " weeks to race day       Total distance ";
+    out += std::to_string(week.total_dist);
+    out += " km\n\n";
+    out += "Day    Type     Dist   Pace    Time             Comment\n\n";
+    for (std::size_t day = 0; day < day_names.size(); ++day)
+        print_day(out, day_names[day], week.days[day]);
+    out += "\n\n";
+    db.set_int("pweek", printed + 1);
+    return printed;
+}
+
+PageEnd page_end(std::string& out, int printed, int weeks, const PrintHeading& heading) {
+    if (printed >= weeks)
+        return PageEnd::finished;
+    if (printed % weeks_per_page == 0) {
+        out += form_feed;
+        print_heading(out, heading);
+        print_rating(out, std::string(26, ' '), heading);
+        out += '\n';
+    }
+    return PageEnd::next_week;
+}
+
+std::string print_program(FactDatabase& db, const WeekPlan& plan, int weeks, std::string_view name,
+                          std::string_view goal_distance, std::string_view design_date) {
+    const double race_day = db.find_real("goal_date").value_or(0.0);
+    const PrintHeading heading{
+        std::string(goal_distance), weekday_name(race_day) + " " + date_text(race_day),
+        std::string(design_date), std::string(name), db.find_str("success").value_or("")};
+    // Weeks the plan does not hold cannot be printed; a plan of no weeks prints the heading alone.
+    const int printable = std::min(weeks, static_cast<int>(plan.size()));
+    std::string out;
+    out.reserve(static_cast<std::size_t>(std::max(printable, 1)) * 1024);
+    db.set_int("pweek", 1);
+    print_heading(out, heading);
+    print_rating(out, std::string(10, ' '), heading);
+    out += std::string(11, ' ');
+    out += printout_credit;
+    out += '\n';
+    if (printable < 1)
+        return out;
+    for (;;) {
+        const int printed = print_week(out, db, plan);
+        if (page_end(out, printed, printable, heading) == PageEnd::finished)
+            break;
+    }
+    return out;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "designer/week_plan.h"
+
+class FactDatabase;
+
+// What the heading of every page of the printout names.
+struct PrintHeading {
+    std::string goal_distance; // the text of GoalDist, km
+    std::string race_date;     // "Sun Apr 1, 1990"
+    std::string design_date;   // "Mon Jan 8, 1990"
+    std::string name;          // the runner's name as the program page shows it
+    std::string success;       // the rating word
+};
+
+// The credit on the first page's rating line.
+inline constexpr std::string_view printout_credit = "Planned with zarnik, the running planner";
+
+// The text of the printout of the program: a heading, then every week, four weeks a page with a
+// form feed and the heading again between pages; LF line ends. The race date and the rating come
+// from goal_date and success. pweek counts the weeks printed and ends at weeks + 1.
+std::string print_program(FactDatabase& db, const WeekPlan& plan, int weeks, std::string_view name,
+                          std::string_view goal_distance, std::string_view design_date);
+
+// The heading line: "Program for %2km race on %-15    %-15 for %-15", with its line end.
+void print_heading(std::string& out, const PrintHeading& heading);
+
+// Prints week pweek of the plan and moves pweek on; returns the number of the week printed.
+int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan);
+
+// One day line: "%  %-9  %2  %-9  %4  %-35" with its line end.
+void print_day(std::string& out, std::string_view day_name, const DayRecord& day);
+
+enum class PageEnd { finished, next_week };
+
+// After week `printed` of `weeks`: finished after the last week; after every fourth week a form
+// feed starts a new page with the heading and the rating again.
+PageEnd page_end(std::string& out, int printed, int weeks, const PrintHeading& heading);

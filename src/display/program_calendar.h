@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "designer/week_plan.h"
+
+// The program as an iCalendar document (RFC 5545): one all-day event per day with a run, rest
+// days left out. The summary names the run and its distance ("Intervals 8 km"), the description
+// its pace, time and comment; the race day is marked as the race. Each event's UID is made of
+// the date and the runner's base name, so that a calendar importing a newer plan replaces the
+// older plan's days. `stamp` is the moment the document is made (its DTSTAMP).
+std::string program_calendar(const WeekPlan& plan, std::string_view base_name, std::time_t stamp);
+
+// The UID of the runner's event on the date.
+std::string program_event_uid(std::string_view base_name, double day_number);

@@ -1,0 +1,215 @@
+#include "display/program_page.h"
+
+#include <array>
+#include <cctype>
+#include <ctime>
+#include <string>
+
+#include "assessment/goal_distance.h"
+#include "assessment/race_weeks.h"
+#include "assessment/runner_assessment.h"
+#include "calc/calendar.h"
+#include "designer/design_program.h"
+#include "display/print_delivery.h"
+#include "display/printout.h"
+#include "forms/form_editor.h"
+#include "store/fact_database.h"
+#include "ui/attribute.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr std::string_view week_form = "week";
+constexpr Attribute no_frame = 0;
+constexpr std::array<std::string_view, days_per_week> day_prefixes = {"Mon", "Tue", "Wed", "Thu",
+                                                                      "Fri", "Sat", "Sun"};
+constexpr std::string_view print_question = "Press P to print";
+constexpr std::string_view calendar_hint = "C for calendar";
+constexpr std::string_view not_designed =
+    "Your program cannot be designed.  Please check your details";
+
+// Writes the text at the position of the current window, as much of it as fits on the row.
+void put(Screen& screen, Position at, std::string_view text) {
+    const int room = screen.window_size().columns - at.column;
+    if (room <= 0 || text.empty())
+        return;
+    const std::string_view shown = text.substr(0, static_cast<std::size_t>(room));
+    screen.write_field(at.row, at.column, static_cast<int>(shown.size()), shown);
+}
+
+std::string capitalised(std::string name) {
+    if (!name.empty())
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+// Today as "Mon Jan 8, 1990".
+std::string design_date_text(const Clock& clock) {
+    const double today = today_day_number(clock);
+    return weekday_name(today) + " " + date_text(today);
+}
+
+// The box of the print question: the question on its first inside line, the calendar key on the
+// second; gives the key pressed.
+Key ask_print(Screen& screen) {
+    const int columns = screen.screen_size().columns;
+    const int width = static_cast<int>(print_question.size());
+    screen.open_window(message_window, normal_attribute, normal_attribute, "", page_message_row,
+                       (columns - width) / 2, 4, width + 2);
+    screen.write_field(0, 0, width, print_question);
+    screen.write_field(1, 0, static_cast<int>(calendar_hint.size()), calendar_hint);
+    const Key key = screen.read_key();
+    screen.remove_window();
+    return key;
+}
+
+char upper_case(Key key) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(key.char_value())));
+}
+
+} // namespace
+
+RunWeekForm week_form_runner(FormEditor& editor, Screen& screen, const FormHooks& hooks) {
+    return [&editor, &screen, hooks](Position at) {
+        editor.load_form(week_form);
+        editor.open_form_window(StatusLine::off, at.row, at.column);
+        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+        screen.remove_window();
+        return key;
+    };
+}
+
+void PageProgress::designing_week(int week) {
+    put(m_screen, progress_position, "Designing week " + std::to_string(week) + "   ");
+}
+
+void PageProgress::design_done() {
+    put(m_screen, progress_clear_position, std::string(progress_clear_width, ' '));
+}
+
+std::string runner_display_name(const FactDatabase& db) {
+    return capitalised(db.get_field("input", "FirstName")) + " " +
+           capitalised(db.get_field("input", "LastName"));
+}
+
+void fill_week_form(FactDatabase& db, const WeekRecord& week) {
+    db.set_field(week_form, "StartDate", date_text(week.start_date));
+    db.set_field(week_form, "WeekNo", std::to_string(week.week_no));
+    db.set_field(week_form, "TotalDist", std::to_string(week.total_dist));
+    for (std::size_t i = 0; i < day_prefixes.size(); ++i) {
+        const std::string day(day_prefixes[i]);
+        const DayRecord& record = week.days[i];
+        db.set_field(week_form, day + "Type", record.type);
+        db.set_field(week_form, day + "Dist", record.dist);
+        db.set_field(week_form, day + "Pace", record.pace);
+        db.set_field(week_form, day + "Time", record.time);
+        db.set_field(week_form, day + "Comment", record.comment);
+    }
+}
+
+Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
+    const int current = page.db.get_int("pweek");
+    if (current >= 1 && current <= static_cast<int>(plan.size())) {
+        fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)]);
+    } else {
+        fill_week_form(page.db, WeekRecord{});
+        // An empty week has no date or numbers to show either.
+        for (const char* field : {"StartDate", "WeekNo", "TotalDist"})
+            page.db.set_field(week_form, field, "");
+    }
+    return page.run_week_form(position);
+}
+
+void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks) {
+    FactDatabase& db = page.db;
+    db.set_int("pweek", 1);
+    for (;;) {
+        const Key key = show_week(page, plan, week_form_position);
+        const int current = db.get_int("pweek");
+        switch (key.kind()) {
+        case KeyKind::pgup:
+            if (current - 1 > 0)
+                db.set_int("pweek", current - 1);
+            break;
+        case KeyKind::pgdn:
+            if (current + 1 <= weeks)
+                db.set_int("pweek", current + 1);
+            break;
+        case KeyKind::home:
+            db.set_int("pweek", 1);
+            break;
+        case KeyKind::end:
+            // A plan of no weeks stays on its one empty page.
+            db.set_int("pweek", std::max(weeks, 1));
+            break;
+        default:
+            break;
+        }
+        if (is_exit_key(key))
+            return;
+    }
+}
+
+void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string_view name,
+                 std::string_view goal_distance, std::string_view design_date) {
+    const char answer = upper_case(ask_print(page.screen));
+    if (answer == 'P') {
+        const std::string text =
+            print_program(page.db, plan, weeks, name, goal_distance, design_date);
+        print_or_save(page.screen, page.printer, page_message_row, page.base_name, text);
+    } else if (answer == 'C') {
+        save_calendar(page.screen, page_message_row, page.base_name, plan, std::time(nullptr));
+    }
+}
+
+bool show_program(ProgramPage& page) {
+    FactDatabase& db = page.db;
+    Screen& screen = page.screen;
+    screen.clear_window();
+    const std::string name = runner_display_name(db);
+    const std::string design_date = design_date_text(page.clock);
+    const auto race = store_weeks_to_race(db, page.clock, 0);
+    const int weeks = race ? race->weeks : 0;
+    const std::string distance = std::to_string(goal_distance(db));
+
+    put(screen, {1, 0}, "    Running Program for " + name + ".");
+    put(screen, {1, 45}, "Designed on " + design_date);
+    put(screen, {2, 2},
+        "This program is designed for a " + distance + " km race which is to be held in " +
+            std::to_string(weeks) + " weeks");
+    put(screen, {4, 10}, "Use the Pg Up, Pg Dn, Home and End keys to move between weeks.  ");
+    put(screen, {5, 35}, "ESC to Exit");
+    put(screen, {6, 25}, "F1 for Help    F2 for Rating Help");
+
+    const double start_day = week_start(today_day_number(page.clock));
+    const auto start = race ? assess_runner(db, page.clock) : std::nullopt;
+    const auto first_type =
+        start ? week_type_from_text(start->first_week_type) : std::optional<WeekType>();
+    PageProgress progress(screen);
+    DesignContext ctx{db, page.random, progress};
+    const auto plan =
+        first_type ? design_program(ctx, start_day, weeks, *first_type, start->first_session_kind)
+                   : std::nullopt;
+    if (!plan) {
+        message_box(screen, page_message_row, not_designed);
+        return false;
+    }
+    if (page.keep_program)
+        page.keep_program(*plan);
+
+    put(screen, {8, 28}, "Success rating -  " + db.find_str("success").value_or(""));
+    put(screen, {10, 5}, "Excellent  Good  Maybe  Possible  Unlikely  Un realistic  Hopeless");
+    browse_weeks(page, *plan, weeks);
+    offer_print(page, *plan, weeks, name, distance, design_date);
+    return true;
+}
+
+void run_program_page(ProgramPage& page) {
+    page.screen.open_window(program_window, normal_attribute, no_frame, program_title,
+                            program_page_rect.row, program_page_rect.column,
+                            program_page_rect.height, program_page_rect.width);
+    show_program(page);
+    page.db.remove_all(FactKind::program);
+    page.screen.remove_window();
+}

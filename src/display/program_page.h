@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "designer/design_progress.h"
+#include "designer/week_plan.h"
+#include "ui/geometry.h"
+#include "ui/key.h"
+
+class Clock;
+class FactDatabase;
+class FormEditor;
+struct FormHooks;
+class Printer;
+class RandomSource;
+class Screen;
+
+// The program page: the whole screen, window 2 without a frame.
+constexpr int program_window = 2;
+inline constexpr std::string_view program_title = "YOUR PERSONAL RUNNING PROGRAM";
+inline constexpr Rect program_page_rect{0, 0, 25, 80};
+// Where the week form opens on the page.
+inline constexpr Position week_form_position{12, 1};
+// Where the design's progress line goes, and what its blanking covers.
+inline constexpr Position progress_position{18, 30};
+inline constexpr Position progress_clear_position{18, 20};
+inline constexpr int progress_clear_width = 35;
+// The row of the page's message boxes.
+constexpr int page_message_row = 12;
+
+// Runs the form "week" at the position until it ends and gives the key that ended it (Esc, F10,
+// or one of the week keys Pg Up, Pg Dn, Home and End). The planner supplies it with its form
+// editor.
+using RunWeekForm = std::function<Key(Position position)>;
+
+// The form "week" run by the editor: loaded, opened without a status line, edited with the week
+// keys and removed again.
+RunWeekForm week_form_runner(FormEditor& editor, Screen& screen, const FormHooks& hooks);
+
+// What the page works with.
+struct ProgramPage {
+    FactDatabase& db;
+    Screen& screen;
+    const Clock& clock;
+    RandomSource& random;
+    Printer& printer;
+    RunWeekForm run_week_form;
+    std::string base_name; // the runner's base name, naming the .prn and .ics files
+    // Called with the program once it is designed, before it is shown; may be empty.
+    std::function<void(const WeekPlan& plan)> keep_program = {};
+};
+
+// "Plan a Program" once the checks have passed: opens the page, designs and shows the program,
+// then discards the plan and removes the page.
+void run_program_page(ProgramPage& page);
+
+// The page itself in the open page window: the heading, the design with its progress line, the
+// success rating, the weeks one at a time, and the offer to print. False when the program could
+// not be designed (a message box has said so).
+bool show_program(ProgramPage& page);
+
+// Pages through the weeks of the plan from the first: Pg Up, Pg Dn, Home and End move within 1 to
+// `weeks`; Esc and F10 end. The current week is pweek.
+void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks);
+
+// Fills the form "week" with week pweek of the plan and runs it; gives the key that ended it.
+// A week the plan does not hold shows an empty form.
+Key show_week(ProgramPage& page, const WeekPlan& plan, Position position);
+
+// Sets the 38 fields of the form "week" to the week's texts.
+void fill_week_form(FactDatabase& db, const WeekRecord& week);
+
+// The box "Press P to print" with "C for calendar" beneath: P prints the program (or saves the
+// printout), C writes it to the runner's calendar file; any other key does neither.
+void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string_view name,
+                 std::string_view goal_distance, std::string_view design_date);
+
+// The first and last name of the form "input", each with a capital, joined by a blank.
+std::string runner_display_name(const FactDatabase& db);
+
+// The design's progress line, in the current window.
+class PageProgress final : public DesignProgress {
+  public:
+    explicit PageProgress(Screen& screen) : m_screen(screen) {}
+    void designing_week(int week) override;
+    void design_done() override;
+
+  private:
+    Screen& m_screen;
+};

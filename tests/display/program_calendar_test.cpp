@@ -1,0 +1,128 @@
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "display/display_folder.h"
+#include "display/print_delivery.h"
+#include "display/program_calendar.h"
+#include "support/tmux_session.h"
+#include "ui/screen.h"
+#include "ui/scripted_terminal.h"
+
+namespace {
+
+// The independent reader: Debian's python3-icalendar, called through the system's Python.
+constexpr const char* python = "/usr/bin/python3";
+
+bool have_reader() {
+    return std::system((std::string(python) + " -c 'import icalendar' >/dev/null 2>&1").c_str()) ==
+           0;
+}
+
+// Every event of the file as "start end | summary | uid | categories", one a line, and the
+// description lines after it indented.
+std::string read_back(const std::string& file) {
+    const std::string script = R"(
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+assert cal['VERSION'] == '2.0', cal['VERSION']
+for event in cal.walk('VEVENT'):
+    cats = event.get('CATEGORIES')
+    cats = ','.join(str(c) for c in cats.cats) if cats is not None else ''
+    print(event.decoded('DTSTART').isoformat(), event.decoded('DTEND').isoformat(), '|',
+          event['SUMMARY'], '|', event['UID'], '|', cats)
+    for line in str(event.get('DESCRIPTION', '')).split('\n'):
+        if line:
+            print('   ', line)
+)";
+    TempFolder scripts;
+    const std::string path = scripts.write("read_back.py", script);
+    return run_command(std::string(python) + " " + path + " " + file);
+}
+
+// Two weeks from Monday 26 February 2024: a rest day, runs of every kind of text, and the race on
+// the last Sunday.
+WeekPlan fixture_plan() {
+    const double monday = *day_number(2024, 2, 26);
+    WeekPlan plan(2);
+    plan[0].start_date = monday;
+    plan[0].week_no = 2;
+    plan[0].days[0] = {"intervals", "8", "4:15/km", " :36", "5 x 1 km, 2 min jog between"};
+    plan[0].days[1] = {"", "", "", "", "Rest"};
+    plan[0].days[3] = {"stride_out", "6", "5:00/km", ":30", ""};
+    plan[1].start_date = monday + 7;
+    plan[1].week_no = 1;
+    plan[1].days[2] = {"easy", "5", "5:30/km", ":27", "Keep it short; race on Sunday"};
+    plan[1].days[6] = {"race", "10", "4:00/km", ":40", "Good luck!"};
+    return plan;
+}
+
+class ProgramCalendar : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!have_reader())
+            GTEST_SKIP() << "python3-icalendar is not installed";
+    }
+    InFreshFolder folder;
+};
+
+TEST_F(ProgramCalendar, AnIndependentReaderFindsEveryRunWithItsDateAndSummary) {
+    const std::string file = folder.folder().write(
+        "AnSmith.ics", program_calendar(fixture_plan(), "AnSmith", 1709000000));
+    EXPECT_EQ(read_back(file),
+              "2024-02-26 2024-02-27 | Intervals 8 km | 20240226-AnSmith@zarnik | Running\n"
+              "    Pace 4:15/km\n"
+              "    Time :36\n"
+              "    5 x 1 km, 2 min jog between\n"
+              "2024-02-29 2024-03-01 | Stride out 6 km | 20240229-AnSmith@zarnik | Running\n"
+              "    Pace 5:00/km\n"
+              "    Time :30\n"
+              "2024-03-06 2024-03-07 | Easy 5 km | 20240306-AnSmith@zarnik | Running\n"
+              "    Pace 5:30/km\n"
+              "    Time :27\n"
+              "    Keep it short; race on Sunday\n"
+              "2024-03-10 2024-03-11 | Race day: 10 km race | 20240310-AnSmith@zarnik | "
+              "Running,Race\n"
+              "    Pace 4:00/km\n"
+              "    Time :40\n"
+              "    Good luck!\n");
+}
+
+TEST_F(ProgramCalendar, UidsDependOnlyOnTheRunnerAndTheDate) {
+    const std::string first = program_calendar(fixture_plan(), "AnSmith", 1709000000);
+    WeekPlan changed = fixture_plan();
+    changed[0].days[0] = {"fartlek", "9", "4:30/km", ":40", ""};
+    const std::string second = program_calendar(changed, "AnSmith", 1709999999);
+    const auto uids = [](const std::string& text) {
+        std::string found;
+        for (std::size_t at = 0; (at = text.find("UID:", at)) != std::string::npos; ++at)
+            found += text.substr(at, text.find('\r', at) - at) + "\n";
+        return found;
+    };
+    EXPECT_EQ(uids(first), uids(second));
+    EXPECT_NE(uids(first), uids(program_calendar(fixture_plan(), "BoJones", 1709000000)));
+    EXPECT_EQ(program_event_uid("", *day_number(2024, 3, 10)), "20240310-program@zarnik");
+}
+
+TEST_F(ProgramCalendar, AnEmptyPlanIsACalendarWithoutEvents) {
+    const std::string file =
+        folder.folder().write("program.ics", program_calendar({}, "", std::time(nullptr)));
+    EXPECT_EQ(read_back(file), "");
+}
+
+TEST_F(ProgramCalendar, SavingSaysWhichFileWasWritten) {
+    ScriptedTerminal terminal;
+    Screen screen(terminal);
+    std::string shown;
+    terminal.then([&] { shown = terminal.row_text(13); }).key(KeyKind::esc);
+    EXPECT_TRUE(save_calendar(screen, 12, "", fixture_plan(), 1709000000));
+    EXPECT_NE(shown.find("│Your program is in the calendar file program.ics│"), std::string::npos)
+        << shown;
+    EXPECT_NE(read_back(folder.folder().file("program.ics")).find("Race day: 10 km race"),
+              std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Types a runner's names and a goal race, plans a program in the real planner in tmux, pages
+// through it, prints it (there is no printer here, so it lands in the .prn file) and writes the
+// calendar file.
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_files.h"
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The keys that type the date of the Sunday ten weeks after this week's: "dd mm yyyy" as tmux
+// key words.
+std::string race_date_keys() {
+    std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    std::tm race = today;
+    race.tm_mday += (7 - today.tm_wday) % 7 + 70;
+    race.tm_hour = 12;
+    std::mktime(&race);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d%02d%04d", race.tm_mday, race.tm_mon + 1,
+                  race.tm_year + 1900);
+    std::string keys;
+    for (const char* c = text; *c != '\0'; ++c)
+        keys += std::string(keys.empty() ? "" : " ") + *c;
+    return keys;
+}
+
+class PlannerSession : public TmuxSession {
+  public:
+    PlannerSession() : TmuxSession("zarnik-program-e2e") {
+        for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
+            fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, folder() / name);
+        // No print scheduler may answer, whatever the machine has.
+        start("env TERM=tmux-256color LC_ALL=C.UTF-8 CUPS_SERVER=/nonexistent/cups.sock '" +
+                  std::string(ZARNIK_BINARY) + "'\n" + "echo \"exit status $?\"\n",
+              80, 25);
+    }
+    std::string row(int number) const {
+        const auto all = rows();
+        return number < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(number)] : "";
+    }
+    // The item of the Program curtain, from the menu bar.
+    void choose_program_item(int item) const {
+        keys("Right Down");
+        EXPECT_TRUE(wait_for("Enter Goal Race")) << screen_text();
+        for (int i = 1; i < item; ++i)
+            keys("Down");
+        keys("Enter");
+        EXPECT_TRUE(wait_for_gone("CURRENT GOAL")) << screen_text();
+    }
+    void plan() const {
+        choose_program_item(1);
+        EXPECT_TRUE(wait_for("Weeks to race day")) << screen_text();
+    }
+};
+
+TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    PlannerSession session;
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    // The profile: the runner's names name the files.
+    session.keys("i");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("anne Tab smith Enter");
+    ASSERT_TRUE(session.wait_for("smith")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+
+    // The goal race: 21 km in 1:45:00 on a Sunday ten weeks ahead. Full fields move on by
+    // themselves.
+    session.choose_program_item(7);
+    ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
+    session.keys("2 1 Tab 1 0 5 0 0 " + race_date_keys());
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+
+    session.plan();
+    ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
+    EXPECT_EQ(session.row(1).rfind("    Running Program for Anne Smith.", 0), 0u)
+        << session.screen_text();
+    const std::string first_week = session.row(13);
+    const std::string heading = session.row(2);
+    ASSERT_NE(heading.find("for a 21 km race which is to be held in 1"), std::string::npos)
+        << heading;
+    const std::string weeks = heading.substr(heading.rfind("in ") + 3);
+    EXPECT_NE(first_week.find("Weeks to race day : " + weeks.substr(0, weeks.find(' '))),
+              std::string::npos)
+        << first_week;
+
+    session.keys("End");
+    ASSERT_TRUE(session.wait_for("Weeks to race day : 1 ")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("Sun  race"));
+    session.keys("NPage"); // beyond the last week: nothing moves
+    session.keys("Home");
+    ASSERT_TRUE(session.wait_for(first_week)) << session.screen_text();
+
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("C for calendar"));
+    session.keys("p");
+    ASSERT_TRUE(session.wait_for("No printer found.  Your program is saved in ansmith.prn"))
+        << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("ansmith.prn")) << session.screen_text();
+
+    session.plan();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    session.keys("C");
+    ASSERT_TRUE(session.wait_for("Your program is in the calendar file ansmith.ics"))
+        << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("ansmith.ics")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    const std::string printout = file_content((session.folder() / "ansmith.prn").string());
+    EXPECT_EQ(printout.rfind("Program for 21km race on ", 0), 0u) << printout;
+    EXPECT_NE(printout.find(" for Anne Smith     \n"), std::string::npos) << printout;
+    EXPECT_NE(printout.find(" 1 weeks to race day "), std::string::npos);
+    EXPECT_EQ(printout.find('\r'), std::string::npos);
+
+    const std::string calendar = file_content((session.folder() / "ansmith.ics").string());
+    EXPECT_EQ(calendar.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << calendar;
+    EXPECT_NE(calendar.find("SUMMARY:Race day: 21 km race"), std::string::npos) << calendar;
+    EXPECT_NE(calendar.find("-ansmith@zarnik"), std::string::npos) << calendar;
+    EXPECT_TRUE(fs::exists(session.folder() / "ansmith.set"));
+
+    // The calendar holds one event for every day the printout gives a run, as an independent
+    // reader finds them.
+    if (std::system("/usr/bin/python3 -c 'import icalendar' >/dev/null 2>&1") != 0)
+        return;
+    int run_days = 0;
+    std::istringstream lines(printout);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 5 && line[3] == ' ' && line[5] != ' ' &&
+            std::string("MonTueWedThuFriSatSun").find(line.substr(0, 3)) != std::string::npos)
+            ++run_days;
+    const std::string count = run_command(
+        "/usr/bin/python3 -c \"import sys, icalendar; print(len(icalendar.Calendar.from_ical("
+        "open(sys.argv[1], 'rb').read()).walk('VEVENT')))\" " +
+        (session.folder() / "ansmith.ics").string());
+    EXPECT_GT(run_days, 0);
+    EXPECT_EQ(count, std::to_string(run_days) + "\n");
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "designer/random_source.h"
+#include "display/display_folder.h"
+#include "display/printer.h"
+#include "display/program_page.h"
+#include "store/fact_database.h"
+#include "store/fact_file.h"
+#include "ui/screen.h"
+#include "ui/scripted_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps every job it is given.
+class KeepingPrinter final : public Printer {
+  public:
+    PrintResult print(std::string_view, std::string_view text) override {
+        jobs.emplace_back(text);
+        return {PrintStatus::printed, {}};
+    }
+    std::vector<std::string> jobs;
+};
+
+// The page on a scripted terminal with the planner's forms, for a runner whose race lies the
+// given weeks ahead of Monday 11 March 2024. The week form is stood in for by a step that notes
+// which week it shows and reads one key, as the editor would.
+class ProgramPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.scr");
+        load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
+        db.set_field("input", "FirstName", "anne");
+        db.set_field("input", "LastName", "smith");
+        db.set_field("input", "WeekDist", "30");
+        db.set_field("input", "LongRun", "12");
+        db.set_field("input", "Time10min", "48");
+        db.set_field("input", "Time10sec", "0");
+        db.set_field("input", "Date10year", "2023");
+        db.set_field("input", "Date10month", "10");
+        db.set_field("race_goal", "GoalDist", "10");
+        db.set_field("race_goal", "GoalTimeMins", "46");
+        db.set_field("race_goal", "GoalTimeSecs", "0");
+        race_in_weeks(16);
+    }
+
+    // A race on the Sunday of the week numbered `weeks` from this one.
+    void race_in_weeks(int weeks) {
+        const Date race = date_of_day(today_day_number(clock) + 7.0 * (weeks - 1) + 6);
+        db.set_field("race_goal", "GoalDateDay", std::to_string(race.day));
+        db.set_field("race_goal", "GoalDateMonth", std::to_string(race.month));
+        db.set_field("race_goal", "GoalDateYear", std::to_string(race.year));
+    }
+
+    InFreshFolder folder;
+    FactDatabase db;
+    ScriptedTerminal terminal;
+    Screen screen{terminal};
+    FixedClock clock{{2024, 3, 11}};
+    SeededRandomSource random{7};
+    KeepingPrinter printer;
+    std::vector<std::string> shown_weeks; // WeekNo of every week the form showed
+    std::vector<Position> form_positions;
+    ProgramPage page{db,
+                     screen,
+                     clock,
+                     random,
+                     printer,
+                     [this](Position at) {
+                         shown_weeks.push_back(db.get_field("week", "WeekNo"));
+                         form_positions.push_back(at);
+                         return screen.read_key();
+                     },
+                     "AnSmith"};
+};
+
+TEST_F(ProgramPageTest, TheHeadingOfThePage) {
+    std::string top;
+    terminal.then([&] {
+        top.clear();
+        for (int row = 0; row < 11; ++row)
+            top += terminal.row_text(row) + "\n";
+    });
+    terminal.key(KeyKind::esc).key(KeyKind::esc);
+    run_program_page(page);
+    EXPECT_EQ(top, "\n"
+                   "    Running Program for Anne Smith.          Designed on Mon Mar 11, 2024\n"
+                   "  This program is designed for a 10 km race which is to be held in 16 weeks\n"
+                   "\n"
+                   "          Use the Pg Up, Pg Dn, Home and End keys to move between weeks.\n"
+                   "                                   ESC to Exit\n"
+                   "                         F1 for Help    F2 for Rating Help\n"
+                   "\n"
+                   "                            Success rating -  " +
+                       db.find_str("success").value_or("?") +
+                       "\n"
+                       "\n"
+                       "     Excellent  Good  Maybe  Possible  Unlikely  Un realistic  Hopeless\n");
+    // The progress line was blanked once the design was done.
+    EXPECT_EQ(db.get_int("no_weeks"), 16);
+    EXPECT_EQ(form_positions, std::vector<Position>{week_form_position});
+}
+
+TEST_F(ProgramPageTest, PagingThroughTheWeeks) {
+    struct Case {
+        int weeks;
+        std::vector<Key> keys;          // before the Esc that ends the browsing
+        std::vector<std::string> shown; // one week for each key, the Esc included
+    };
+    const std::vector<Case> cases = {
+        // Week numbers count down to race day: the first record is week 16, the last week 1.
+        {16, {KeyKind::pgdn, KeyKind::pgdn, KeyKind::pgup}, {"16", "15", "14", "15"}},
+        {16, {KeyKind::pgup}, {"16", "16"}},
+        {16, {KeyKind::end, KeyKind::pgdn, KeyKind::home}, {"16", "1", "1", "16"}},
+        {16, {KeyKind::end, KeyKind::pgup, Key::character('x')}, {"16", "1", "2", "2"}},
+        {1, {KeyKind::pgup, KeyKind::pgdn, KeyKind::home, KeyKind::end}, {"1", "1", "1", "1", "1"}},
+    };
+    for (const Case& c : cases) {
+        race_in_weeks(c.weeks);
+        shown_weeks.clear();
+        terminal.keys({});
+        for (Key key : c.keys)
+            terminal.key(key);
+        terminal.key(KeyKind::esc).key(KeyKind::esc); // ends browsing, then leaves the print box
+        run_program_page(page);
+        EXPECT_EQ(shown_weeks, c.shown) << c.weeks << " weeks, " << c.keys.size() << " keys";
+        EXPECT_EQ(terminal.keys_left(), 0u);
+    }
+}
+
+TEST_F(ProgramPageTest, APlanWithoutWeeksShowsOneEmptyWeek) {
+    db.set_field("week", "WeekNo", "7");
+    db.set_field("week", "SunType", "long");
+    std::vector<std::string> sunday;
+    page.run_week_form = [&](Position) {
+        shown_weeks.push_back(db.get_field("week", "WeekNo"));
+        sunday.push_back(db.get_field("week", "SunType"));
+        return screen.read_key();
+    };
+    terminal.keys({KeyKind::end, KeyKind::pgdn, KeyKind::pgup, KeyKind::esc});
+    browse_weeks(page, {}, 0);
+    EXPECT_EQ(shown_weeks, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(sunday, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(db.get_int("pweek"), 1);
+}
+
+TEST_F(ProgramPageTest, TheWeekFormHoldsTheWeeksTexts) {
+    std::vector<std::string> fields;
+    page.run_week_form = [&](Position) {
+        for (const char* field : {"StartDate", "WeekNo", "TotalDist", "SunType", "SunDist"})
+            fields.push_back(db.get_field("week", field));
+        return Key(KeyKind::esc);
+    };
+    race_in_weeks(1);
+    terminal.key(KeyKind::esc);
+    run_program_page(page);
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[0], "Mar 11, 2024");
+    EXPECT_EQ(fields[1], "1");
+    EXPECT_EQ(fields[3], "race");
+    EXPECT_EQ(fields[4], "10");
+    EXPECT_NE(fields[2], "0");
+}
+
+TEST_F(ProgramPageTest, F10LeavesAsEscDoesAndBothLeadToThePrintBox) {
+    for (Key leave : {Key(KeyKind::esc), Key::fkey(10)}) {
+        std::vector<std::string> box;
+        terminal.key(leave).then([&] {
+            for (int row = 12; row < 16; ++row)
+                box.push_back(terminal.row_text(row));
+        });
+        terminal.key(KeyKind::esc);
+        run_program_page(page);
+        EXPECT_EQ(box,
+                  (std::vector<std::string>{"                                ┌────────────────┐",
+                                            "                                │Press P to print│",
+                                            "                                │C for calendar  │",
+                                            "                                └────────────────┘"}))
+            << leave;
+    }
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_TRUE(fs::is_empty(folder.folder().path()));
+}
+
+TEST_F(ProgramPageTest, PInEitherCasePrintsTheWholeProgram) {
+    for (char p : {'p', 'P'}) {
+        race_in_weeks(5);
+        terminal.key(KeyKind::esc).key(Key::character(p));
+        run_program_page(page);
+    }
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    const std::string& text = printer.jobs[0];
+    // A race date longer than its 15 characters is printed whole.
+    EXPECT_EQ(text.rfind("Program for 10km race on Sun Apr 14, 2024    Mon Mar 11, 2024 for Anne "
+                         "Smith     \n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n\nMar 11, 2024     5 weeks to race day"), std::string::npos);
+    EXPECT_NE(text.find("\n\nApr 8, 2024     1 weeks to race day"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
+    EXPECT_EQ(db.get_int("pweek"), 6);
+    // The plan lives only while the page is open.
+    EXPECT_TRUE(db.facts(FactKind::program).empty());
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+TEST_F(ProgramPageTest, WithoutAPrinterThePrintoutGoesToTheRunnersFile) {
+    NoPrinter none;
+    ProgramPage without{db, screen, clock, random, none, page.run_week_form, "AnSmith"};
+    std::string message;
+    terminal.key(KeyKind::esc).key(Key::character('p')).then([&] {
+        message = terminal.row_text(13);
+    });
+    terminal.key(KeyKind::esc);
+    run_program_page(without);
+    EXPECT_NE(message.find("Your program is saved in AnSmith.prn"), std::string::npos) << message;
+    EXPECT_EQ(file_content("AnSmith.prn").rfind("Program for 10km race on ", 0), 0u);
+}
+
+TEST_F(ProgramPageTest, CWritesTheCalendarFile) {
+    std::string message;
+    terminal.key(KeyKind::esc).key(Key::character('c')).then([&] {
+        message = terminal.row_text(13);
+    });
+    terminal.key(KeyKind::esc);
+    run_program_page(page);
+    EXPECT_NE(message.find("Your program is in the calendar file AnSmith.ics"), std::string::npos)
+        << message;
+    const std::string calendar = file_content("AnSmith.ics");
+    EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos);
+    EXPECT_NE(calendar.find("DTSTART;VALUE=DATE:20240630"), std::string::npos);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(ProgramPageTest, AProgramThatCannotBeDesignedIsReported) {
+    db.set_field("input", "WeekDist", "lots");
+    std::string message;
+    terminal.then([&] { message = terminal.row_text(13); }).key(KeyKind::esc);
+    run_program_page(page);
+    EXPECT_NE(message.find("Your program cannot be designed."), std::string::npos) << message;
+    EXPECT_TRUE(shown_weeks.empty());
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+TEST(RunnerDisplayName, CapitalsOnBothNames) {
+    FactDatabase db;
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"anne", "smith"}, {"", "smith"}, {"anne", ""}, {"", ""}, {"Anne", "de vries"}};
+    const std::vector<std::string> expected = {"Anne Smith", " Smith", "Anne ", " ",
+                                               "Anne De vries"};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        db.set_field("input", "FirstName", cases[i].first);
+        db.set_field("input", "LastName", cases[i].second);
+        EXPECT_EQ(runner_display_name(db), expected[i]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageProgress, TheLineAndItsBlanking) {
+    ScriptedTerminal terminal;
+    Screen screen(terminal);
+    screen.open_window(program_window, 7, 0, program_title, 0, 0, 25, 80);
+    PageProgress progress(screen);
+    progress.designing_week(12);
+    EXPECT_EQ(screen.read_field(18, 28, 24), "  Designing week 12     ");
+    progress.designing_week(9);
+    EXPECT_EQ(screen.read_field(18, 28, 24), "  Designing week 9      ");
+    progress.design_done();
+    EXPECT_EQ(screen.read_field(18, 0, 80), std::string(80, ' '));
+}
+
+} // namespace
