@@ -12,7 +12,9 @@
 #include "calc/clock.h"
 #include "calc/race_pace.h"
 #include "designer/random_source.h"
+#include "designer/week_plan.h"
 #include "designer/workout_texts.h"
+#include "diary/diary.h"
 #include "diary/sqlite_record_store.h"
 #include "display/memory_gauge.h"
 #include "display/printer.h"
@@ -369,6 +371,38 @@ TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
     EXPECT_EQ(file_content("ansmith.prn").rfind("Program for 10km race on ", 0), 0u);
     EXPECT_TRUE(db().facts(FactKind::program).empty());
     EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+// The program designed for a runner with a name is kept in the runner's diary, each design in
+// place of the one before; a runner without a name keeps nothing.
+TEST_F(PlannerTest, PlanAProgramKeepsItInTheRunnersDiary) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "anne");
+    db().set_field("input", "LastName", "smith");
+    std::vector<WeekPlan> shown;
+    const auto plan_once = [&] {
+        terminal.then([&] { shown.push_back(find_program(db()).value()); });
+        terminal.keys({KeyKind::esc, KeyKind::esc}); // the weeks, then the print box
+        planner.menu_action({2, 1});
+        EXPECT_EQ(terminal.keys_left(), 0u);
+    };
+    plan_once();
+    db().set_field("race_goal", "GoalDist", "21");
+    plan_once();
+    ASSERT_EQ(shown.size(), 2u);
+    {
+        FactDatabase other;
+        auto diary = open_diary(other, diary_store, "ansmith");
+        EXPECT_EQ(diary->store().planned_days(0, 1e7), kept_program_of(shown[1]));
+        close_diary(*diary);
+    }
+
+    db().set_field("input", "FirstName", "");
+    db().set_field("input", "LastName", "");
+    fs::remove("ansmith.dba");
+    plan_once();
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_NE(entry.path().extension(), ".dba") << entry.path();
 }
 
 TEST_F(PlannerTest, DiaryWithoutANameAsksForOne) {
