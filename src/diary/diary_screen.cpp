@@ -143,6 +143,19 @@ std::string planned_line(Diary& diary, double day) {
     return line;
 }
 
+FormHooks diary_form_hooks(Diary& diary, const FactDatabase& db, const FormHooks& hooks) {
+    FormHooks with_planned = hooks;
+    with_planned.display_text = [&diary, &db, shown = hooks.display_text](std::string_view form,
+                                                                          std::string_view field) {
+        if (form == diary_form && field == planned_field) {
+            const auto day = form_day_number(db);
+            return day ? planned_line(diary, *day) : std::string();
+        }
+        return shown ? shown(form, field) : db.get_field(form, field);
+    };
+    return with_planned;
+}
+
 DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock) {
     const FormDate date = read_form_date(db);
     if (!date.number)
@@ -205,9 +218,6 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
     else
         prefill_today(db, clock);
     for (;;) {
-        const auto day = form_day_number(db);
-        screen.write_field(planned_line_row, 0, screen_columns,
-                           day ? planned_line(diary, *day) : std::string());
         const Key key = edit_form();
         store_form(diary, db, screen, clock);
         if (auto shown = move_for(diary, key))
@@ -220,12 +230,13 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
 
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   FormEditor& editor, const FormHooks& hooks, DiaryStart start) {
+    const FormHooks form_hooks = diary_form_hooks(diary, db, hooks);
     diary_screen(
         diary, db, screen, clock,
         [&] {
             editor.load_form(diary_form);
             editor.open_form_window(StatusLine::off, 0, 0);
-            const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+            const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, form_hooks);
             // The form stays in sight beneath a message about it, until the next round draws it.
             screen.remove_window(form_window, RestoreScreen::no);
             return key;

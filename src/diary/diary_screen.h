@@ -5,13 +5,13 @@
 #include <string>
 
 #include "diary/diary.h"
+#include "forms/form_editor.h"
 #include "ui/key.h"
 
 class Clock;
 class FactDatabase;
 class FormEditor;
 class Screen;
-struct FormHooks;
 
 // The diary screen: window 5 over the whole screen, borderless, attribute 7.
 constexpr int diary_window = 5;
@@ -34,11 +34,15 @@ DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock);
 // numbers or the month is not one.
 std::optional<double> form_day_number(const FactDatabase& db);
 
-// What the kept program planned for the day, as the line below the diary form shows it:
+// What the kept program planned for the day, as the diary form shows it:
 // "Planned: Tue  intervals  8 km  4:30/km  36:00  ..."; empty when it has nothing for the day.
 std::string planned_line(Diary& diary, double day_number);
-// The row of window 5 that shows it, below the form.
-constexpr int planned_line_row = 24;
+// The form's display-only field that shows it, on a line of its own below the entry's notes.
+constexpr std::string_view planned_field = "D_planned";
+
+// The hooks of the diary form: the given ones, and the planned line of the date in the form for
+// the field D_planned, followed as the date is typed.
+FormHooks diary_form_hooks(Diary& diary, const FactDatabase& db, const FormHooks& hooks);
 
 // Writes the record into the form values of "diaryin": the date as day, month and year minus
 // 1900, the distance, the sixteen texts.
@@ -63,12 +67,11 @@ struct DiaryStart {
 // The diary screen: starts with the latest entry (or, in a new diary, an empty form dated
 // today), then edits the form over and over, saving it each time it is left; PgUp, PgDn, Home
 // and End show the entry before, after, first or last, F10 and Esc end the screen.
-// Below the form it shows what the kept program planned for the form's date.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form, DiaryStart start = {});
 
 // The diary screen in the form editor: each round loads "diaryin", opens its window at the top
-// left without a status line, edits it with the paging keys ending the editing, and removes the
-// window again.
+// left without a status line, edits it with the paging keys ending the editing (and the hooks
+// of diary_form_hooks), and removes the window again.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   FormEditor& editor, const FormHooks& hooks, DiaryStart start = {});

@@ -12,7 +12,9 @@
 #include "diary/diary_list.h"
 #include "diary/diary_screen.h"
 #include "diary/sqlite_record_store.h"
+#include "forms/form_editor.h"
 #include "store/fact_database.h"
+#include "support/form_drive.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
@@ -144,6 +146,56 @@ TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
               "○steady run  a feeling fa  intervals    8\n");
 }
 
+// The diary form's planned line follows the date typed into the form; the other fields show what
+// the hooks given show.
+TEST_F(DiaryListTest, PlannedLineFollowsTheDateInTheForm) {
+    keep_program(*diary, march_plan());
+    FormHooks given;
+    given.display_text = [](std::string_view, std::string_view field) {
+        return "shown " + std::string(field);
+    };
+    const FormHooks hooks = diary_form_hooks(*diary, db, given);
+    const struct {
+        const char* day;
+        const char* month;
+        const char* year;
+        const char* line;
+    } dates[] = {
+        {"3", "3", "92", "Planned: Tue  intervals  8 km  4:30/km  0:36  3k WU, 6x800m"},
+        {"4", "3", "92", "Planned: Wed  rest"},
+        {"5", "3", "1992", "Planned: Thu  easy  10 km  5:30/km  0:55"},
+        {"1", "3", "92", ""},  // before the program
+        {"1", "13", "92", ""}, // not a date
+        {"x", "3", "92", ""},
+    };
+    for (const auto& date : dates) {
+        SCOPED_TRACE(std::string(date.day) + "." + date.month + "." + date.year);
+        db.set_field(diary_form, "D_date_day", date.day);
+        db.set_field(diary_form, "D_date_month", date.month);
+        db.set_field(diary_form, "D_date_year", date.year);
+        EXPECT_EQ(hooks.display_text(diary_form, planned_field), date.line);
+    }
+    EXPECT_EQ(hooks.display_text(diary_form, "D_notes"), "shown D_notes");
+    db.set_field(diary_form, "D_notes", "as typed");
+    EXPECT_EQ(diary_form_hooks(*diary, db, {}).display_text(diary_form, "D_notes"), "as typed");
+}
+
+// In the form editor, the planned line stands below the notes.
+TEST_F(DiaryListTest, PlannedLineShowsInTheDiaryForm) {
+    FactDatabase data;
+    load_planner_data(data, ZARNIK_DATA_DIR);
+    auto with_forms = open_diary(data, opener, "ABd");
+    keep_program(*with_forms, march_plan());
+    save_entry(*with_forms, march(3), run(march(3), 12, "easy"));
+    FormEditor editor(screen, data);
+    std::string shown_row;
+    terminal.then([&] { shown_row = terminal.row_text(22); }).key(KeyKind::esc);
+    diary_screen(*with_forms, data, screen, clock, editor, FormHooks{});
+    EXPECT_EQ(shown_row,
+              "│  Planned: Tue  intervals  8 km  4:30/km  0:36  3k WU, 6x800m                 │");
+    close_diary(*with_forms);
+}
+
 // A run dated after today (the clock was set back): its week comes first, then the planned weeks
 // up to today's, the planned week between them left out.
 TEST_F(DiaryListTest, PlannedWeeksAheadOfTodayAreLeftOut) {
@@ -245,7 +297,8 @@ TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
     expect_at(0);
 }
 
-// Enter opens the entry in the diary form; leaving the form comes back to the list, on it.
+// Enter opens the entry in the diary form, whose planned line shows the kept program's day;
+// leaving the form comes back to the list, on the entry.
 TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     save_fixture();
     keep_program(*diary, march_plan());
@@ -255,9 +308,10 @@ TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
         diary_screen(
             *diary, db, screen, clock,
             [&] {
-                opened.push_back(db.get_field(diary_form, "D_date_day") + "." +
-                                 db.get_field(diary_form, "D_date_month") + " " +
-                                 row_text(screen.grid(), planned_line_row));
+                opened.push_back(
+                    db.get_field(diary_form, "D_date_day") + "." +
+                    db.get_field(diary_form, "D_date_month") + " " +
+                    diary_form_hooks(*diary, db, {}).display_text(diary_form, planned_field));
                 return Key(KeyKind::esc);
             },
             DiaryStart{day});

@@ -1,5 +1,8 @@
-// The real planner in tmux: entries typed, the list and the chart of the diary opened, the diary
-// written as CSV and read back with Python's csv module.
+// The real planner in tmux: a program planned, entries typed, the list and the chart of the diary
+// opened with the planned runs beside the runs done, the diary written as CSV and read back with
+// Python's csv module.
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +25,7 @@ std::string digits_as_keys(const std::string& digits) {
     return keys;
 }
 
-TEST(DiaryViewsEndToEnd, ListChartAndCsvOfTheRuns) {
+TEST(DiaryViewsEndToEnd, PlanRunListChartAndCsv) {
     if (!have_tmux())
         GTEST_SKIP() << "tmux is not installed";
     TmuxSession session("zarnik-diary-views-e2e");
@@ -39,8 +42,21 @@ TEST(DiaryViewsEndToEnd, ListChartAndCsvOfTheRuns) {
                       "'\necho \"exit status $?\"\n",
                   80, 25);
     ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    // The goal suggested at start-up, some weeks ahead, planned: the program is kept in the
+    // diary. It starts this week from Monday to Thursday, next week from Friday on.
+    const bool planned_this_week = weekday_number(today_number) <= 4;
+    session.keys("Right Down");
+    ASSERT_TRUE(session.wait_for("Enter Goal Race")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("Success rating")) << session.screen_text();
+
     // Today 5 km, a hilly run with a comma in its type; the same day last year 8 km.
-    session.keys("Right Right Down Enter");
+    session.keys("Left Left Left Left Left Right Right Down Enter");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
     session.keys("Tab Tab Tab 5 Tab Tab Tab Tab Tab Tab h i l l s , Space w e t PageUp");
     session.keys("Tab Tab Tab 8 BTab " + digits_as_keys(last_year) + " F10");
@@ -56,12 +72,19 @@ TEST(DiaryViewsEndToEnd, ListChartAndCsvOfTheRuns) {
     EXPECT_EQ(rows[2].substr(0, 12), "─ Week of ") << rows[2];
     EXPECT_EQ(rows[3].substr(0, today_line.size()), today_line) << rows[3];
     EXPECT_NE(rows[3].find("hills, wet"), std::string::npos) << rows[3];
+    EXPECT_EQ(rows[2].find("planned") != std::string::npos, planned_this_week) << rows[2];
     EXPECT_NE(rows[24].find("E export to CSV"), std::string::npos) << rows[24];
 
     // Enter opens the entry in the diary form; Esc comes back to the list.
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
     ASSERT_TRUE(session.wait_for("Distance (km) :               5")) << session.screen_text();
+    // Below the notes, what the program planned for the day.
+    const std::string planned = "│  Planned: " + weekday_name(today_number);
+    if (planned_this_week)
+        EXPECT_TRUE(session.wait_for(planned)) << session.screen_text();
+    else
+        EXPECT_EQ(session.screen_text().find(planned), std::string::npos);
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
 
@@ -76,6 +99,18 @@ TEST(DiaryViewsEndToEnd, ListChartAndCsvOfTheRuns) {
     ASSERT_TRUE(session.wait_for("WEEKLY DISTANCE")) << session.screen_text();
     EXPECT_TRUE(session.wait_for("█")) << session.screen_text();
     EXPECT_TRUE(session.wait_for("km planned in your program")) << session.screen_text();
+    // At the end of the weeks, the program's weeks ahead with their marks.
+    session.keys("End");
+    const auto marked = [&] {
+        const auto chart = session.rows();
+        std::string bars;
+        for (std::size_t row = 4; row < 20 && row < chart.size(); ++row)
+            bars += chart[row];
+        return bars.find("──") != std::string::npos;
+    };
+    for (int tries = 0; tries < 100 && !marked(); ++tries)
+        ::usleep(20000);
+    EXPECT_TRUE(marked()) << session.screen_text();
     session.keys("Left PageUp F1");
     ASSERT_TRUE(session.wait_for("Weekly distance")) << session.screen_text();
     session.keys("Escape Escape");
