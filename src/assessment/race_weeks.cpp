@@ -1,7 +1,6 @@
 #include "assessment/race_weeks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -17,24 +16,18 @@ namespace {
 // Date parts beyond the planner's 16-bit integers are no date it can plan for.
 constexpr double date_part_limit = 32767;
 
-// A real written in a form field, blanks around it allowed; absent for the empty text.
-std::optional<double> field_real(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        std::abs(value) > date_part_limit)
+// A date part written in a form field; absent for the empty text and for numbers no date has.
+std::optional<double> date_part(std::string_view text) {
+    const auto value = field_real(text);
+    if (!value || std::abs(*value) > date_part_limit)
         return std::nullopt;
     return value;
 }
 
 std::optional<double> race_date(const FactDatabase& db) {
-    auto day = field_real(db.get_field("race_goal", "GoalDateDay"));
-    auto month = field_real(db.get_field("race_goal", "GoalDateMonth"));
-    auto year = field_real(db.get_field("race_goal", "GoalDateYear"));
+    auto day = date_part(db.get_field("race_goal", "GoalDateDay"));
+    auto month = date_part(db.get_field("race_goal", "GoalDateMonth"));
+    auto year = date_part(db.get_field("race_goal", "GoalDateYear"));
     if (!day || !month || !year)
         return std::nullopt;
     return day_number(*year, *month, *day);

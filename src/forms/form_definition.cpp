@@ -1,8 +1,6 @@
 #include "forms/form_definition.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "store/fact_database.h"
@@ -33,22 +31,6 @@ const std::string* stored_text(const FactDatabase& db, std::string_view form,
             return &entry.args.at(1).as_string();
     }
     return nullptr;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool is_real(std::string_view text) {
-    text = trimmed(text);
-    if (text.empty())
-        return false;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 } // namespace
@@ -117,7 +99,7 @@ Validity text_validity(FieldType type, std::string_view text) {
     case FieldType::int_field:
         return field_int(text) ? Validity::valid : Validity::invalid;
     case FieldType::real_field:
-        return is_real(text) ? Validity::valid : Validity::invalid;
+        return field_real(text) ? Validity::valid : Validity::invalid;
     case FieldType::str_field:
         break;
     }

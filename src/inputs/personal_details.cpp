@@ -1,6 +1,5 @@
 #include "inputs/personal_details.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "calc/calendar.h"
@@ -17,16 +16,10 @@ constexpr int earliest_birth_year = 1900; // years after it only
 
 // A whole number written in a form field, blanks around it allowed.
 std::optional<int> whole_number(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+    const auto value = field_real(text);
+    if (!value || std::abs(*value) > date_part_limit || *value != std::floor(*value))
         return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        std::abs(value) > date_part_limit || value != std::floor(value))
-        return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 Fact make_fact(FactKind kind, ValueList args) {
@@ -120,15 +121,33 @@ void FactDatabase::set_run_days(const std::vector<int>& days) {
     add(make_fact(FactKind::rundays, {Value(std::move(list))}));
 }
 
+namespace {
+
+std::string_view without_blanks_around(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::optional<double> field_real(std::string_view text) {
+    text = without_blanks_around(text);
+    if (text.empty())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<int> field_int(std::string_view text) {
     if (text.empty())
         return 0;
     // Blanks alone are not the empty text: they hold no integer.
-    auto is_blank = [](char c) { return c == ' '; };
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
+    text = without_blanks_around(text);
     if (text.empty())
         return std::nullopt;
     long value = 0;

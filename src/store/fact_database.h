@@ -70,3 +70,7 @@ Fact make_fact(FactKind kind, ValueList args);
 // The empty text gives 0; any other text that is not an integer, blanks alone included, gives
 // absent.
 std::optional<int> field_int(std::string_view text);
+
+// The real written in a text, blanks before and after allowed; absent for the empty text, for
+// blanks alone and for anything else (an infinity or NaN included).
+std::optional<double> field_real(std::string_view text);

@@ -85,4 +85,17 @@ TEST(FieldIntTest, Cases) {
         EXPECT_EQ(field_int(c.text), c.expected) << '"' << c.text << '"';
 }
 
+TEST(FieldRealTest, Cases) {
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {{" 12 ", 12.0},        {"-0.5", -0.5},         {"1e3", 1000.0},
+                          {"", std::nullopt},    {"   ", std::nullopt},  {"+5", std::nullopt},
+                          {"4x", std::nullopt},  {"1 2", std::nullopt},  {"inf", std::nullopt},
+                          {"nan", std::nullopt}, {"1e400", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(field_real(c.text), c.expected) << '"' << c.text << '"';
+}
+
 } // namespace
