@@ -118,6 +118,34 @@ def capture(binary, data):
                 line.rstrip() for line in printout.read().split("\f")[0].split("\n")).rstrip("\n")
         screens.append(("The first page of the printout (AnSmith.prn when there is no printer)",
                         first_page))
+        # Three runs in the diary, each form starting in the day field: today, the 2nd and the 1st.
+        planner.keys("Right", "Right", "Down", "Enter")
+        planner.wait_for("TRAINING DIARY")
+        for day, km, kind, feeling, leave in (("", "12", "intervals", "strong", "PageUp"),
+                                              ("2", "18", "long", "tired", "PageUp"),
+                                              ("1", "8", "easy", "good", "F10")):
+            if day:
+                planner.keys("DC", "DC")
+                planner.type(day)
+            planner.keys(*(["Tab"] * 3), *(["DC"] * 3))
+            planner.type(km)
+            planner.keys(*(["Tab"] * 6), *(["DC"] * 15))
+            planner.type(kind)
+            planner.keys("Tab", *(["DC"] * 15))
+            planner.type(feeling)
+            planner.keys(leave)
+            time.sleep(0.3)
+        planner.wait_for("Quit")
+        planner.keys("Right", "Right", "Down", "Down", "Enter")
+        screens.append(("The diary's list, each run with the planned run beside it",
+                        planner.wait_for("YOUR TRAINING DIARY")))
+        planner.keys("Escape")
+        planner.wait_for("Quit")
+        planner.keys("Right", "Right", "Down", "Down", "Down", "Enter")
+        screens.append(("The chart of the weekly distance run, with the planned distance marked",
+                        planner.wait_for("WEEKLY DISTANCE")))
+        planner.keys("Escape")
+        planner.wait_for("Quit")
     finally:
         planner.close()
         shutil.rmtree(folder, ignore_errors=True)
