@@ -93,7 +93,10 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
         << session.screen_text();
     const std::string first_week = session.row(13);
     const std::string heading = session.row(2);
-    ASSERT_NE(heading.find("for a 21 km race which is to be held in 1"), std::string::npos)
+    // The race date typed above lies ten or eleven weeks ahead, as the day of the week has it.
+    const bool ten_or_eleven = heading.find("to be held in 10 weeks") != std::string::npos ||
+                               heading.find("to be held in 11 weeks") != std::string::npos;
+    ASSERT_TRUE(heading.find("for a 21 km race which") != std::string::npos && ten_or_eleven)
         << heading;
     const std::string weeks = heading.substr(heading.rfind("in ") + 3);
     EXPECT_NE(first_week.find("Weeks to race day : " + weeks.substr(0, weeks.find(' '))),

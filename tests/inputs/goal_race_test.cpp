@@ -127,7 +127,7 @@ TEST_F(GoalRace, TheFormOpensBelowTheMenuAndKeepsWhatWasTyped) {
         EXPECT_EQ(terminal.text_at(11, 8, 1), "┌");
         EXPECT_EQ(terminal.text_at(11, 8 + 62, 1), "┐");
         EXPECT_NE(terminal.row_text(12).find("YOUR GOAL RACE"), std::string::npos);
-        EXPECT_EQ(terminal.shown_cursor(), (Position{14, 8 + 1 + 34}));
+        EXPECT_EQ(terminal.shown_cursor(), (Position{14, 8 + 1 + 32}));
     });
     terminal.type("42\t").key(Key::fkey(10));
     enter_goal_race(db, screen, editor, clock, hooks);

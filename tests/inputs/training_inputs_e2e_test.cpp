@@ -103,14 +103,15 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     ASSERT_TRUE(session.wait_for_gone("How many speed")) << session.screen_text();
 
     // The goal race: 21 km in 105:00, a race year long gone, so that the weeks are those of a
-    // race without a date whatever today is. A full field moves on to the next by itself.
+    // race without a date whatever today is. A full field moves on to the next by itself, from
+    // the seconds to the day.
     session.choose_program_item(7);
     ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
     const auto form = session.rows();
     ASSERT_GE(form.size(), 22u) << session.screen_text();
     EXPECT_EQ(form[11].substr(0, 14), "        ┌─");
     EXPECT_EQ(form[21].substr(0, 14), "        └─");
-    session.keys("2 1 Tab 1 0 5 0 0 1 9 9 0");
+    session.keys("2 1 Tab 1 0 5 0 0 0 1 0 1 1 9 9 0");
     ASSERT_TRUE(session.wait_for("1990")) << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
