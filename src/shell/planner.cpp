@@ -204,7 +204,8 @@ void Planner::add_diary_entry() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, FormHooks{});
+    diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor,
+                 runner_form_hooks(m_db, m_screen, m_services.clock));
     close_diary(*diary);
 }
 
@@ -216,8 +217,8 @@ void Planner::display_diary() {
     const HelpContextScope context(m_db, "diary_list");
     DiaryListActions actions;
     actions.open_entry = [&](double day) {
-        diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, FormHooks{},
-                     DiaryStart{day});
+        diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor,
+                     runner_form_hooks(m_db, m_screen, m_services.clock), DiaryStart{day});
     };
     actions.export_csv = [&] { export_diary(*diary); };
     actions.help = [this] { show_current_help(m_db, m_screen); };

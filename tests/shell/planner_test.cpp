@@ -466,6 +466,19 @@ TEST_F(PlannerTest, F2OnTheWeekExplainsTheRating) {
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
+TEST_F(PlannerTest, F2InTheDiaryFormExplainsTheRatingToo) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "Ab");
+    db().set_field("input", "LastName", "Cd");
+    std::string report;
+    terminal.key(Key::fkey(2)).then([&] { report = terminal.screen_text(); });
+    terminal.keys({KeyKind::esc, KeyKind::esc});
+    planner.menu_action({3, 1});
+    EXPECT_NE(report.find("Success Rating"), std::string::npos) << report;
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
 // The end reaches the diary screen from its key wait, never in the middle of a save: the diary
 // is closed on the way out, keeps what was saved, and the runner's file is written.
 TEST_F(PlannerTest, ASessionEndedInTheDiaryLeavesItWhole) {
