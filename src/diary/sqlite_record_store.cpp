@@ -393,29 +393,30 @@ StoreRecord SqliteRecordStore::read_record(RecordRef ref) {
     while (select.step()) {
         if (select.column_integer(0) != static_cast<std::int64_t>(record.args.size()))
             m_connection.fail("not a diary or damaged: a record lacks a value");
-        switch (select.column_type(1)) {
-        case SqliteStatement::ColumnType::real:
-            record.args.emplace_back(select.column_real(1));
-            break;
-        case SqliteStatement::ColumnType::integer: {
-            std::int64_t integer = select.column_integer(1);
-            if (integer < std::numeric_limits<std::int16_t>::min() ||
-                integer > std::numeric_limits<std::int16_t>::max())
-                m_connection.fail("not a diary or damaged: an integer out of range");
-            record.args.emplace_back(static_cast<std::int16_t>(integer));
-            break;
-        }
-        case SqliteStatement::ColumnType::blob:
-        case SqliteStatement::ColumnType::text:
-            record.args.emplace_back(select.column_bytes(1));
-            break;
-        case SqliteStatement::ColumnType::null:
-            // An empty blob reads back as null.
-            record.args.emplace_back(std::string());
-            break;
-        }
+        record.args.push_back(value_in(select, 1));
     }
     return record;
+}
+
+RecordValue SqliteRecordStore::value_in(const SqliteStatement& statement, int column) const {
+    switch (statement.column_type(column)) {
+    case SqliteStatement::ColumnType::real:
+        return statement.column_real(column);
+    case SqliteStatement::ColumnType::integer: {
+        const std::int64_t integer = statement.column_integer(column);
+        if (integer < std::numeric_limits<std::int16_t>::min() ||
+            integer > std::numeric_limits<std::int16_t>::max())
+            m_connection.fail("not a diary or damaged: an integer out of range");
+        return static_cast<std::int16_t>(integer);
+    }
+    case SqliteStatement::ColumnType::blob:
+    case SqliteStatement::ColumnType::text:
+        return statement.column_bytes(column);
+    case SqliteStatement::ColumnType::null:
+        break;
+    }
+    // An empty blob reads back as null.
+    return std::string();
 }
 
 void SqliteRecordStore::insert_key(IndexHandle index, std::string_view key, RecordRef ref) {
@@ -534,26 +535,7 @@ void SqliteRecordStore::scan_records(IndexHandle index, std::string_view low, st
             continue; // a record without arguments
         if (scan.column_integer(3) != static_cast<std::int64_t>(record.args.size()))
             m_connection.fail("not a diary or damaged: a record lacks a value");
-        switch (scan.column_type(4)) {
-        case SqliteStatement::ColumnType::real:
-            record.args.emplace_back(scan.column_real(4));
-            break;
-        case SqliteStatement::ColumnType::integer: {
-            std::int64_t integer = scan.column_integer(4);
-            if (integer < std::numeric_limits<std::int16_t>::min() ||
-                integer > std::numeric_limits<std::int16_t>::max())
-                m_connection.fail("not a diary or damaged: an integer out of range");
-            record.args.emplace_back(static_cast<std::int16_t>(integer));
-            break;
-        }
-        case SqliteStatement::ColumnType::blob:
-        case SqliteStatement::ColumnType::text:
-            record.args.emplace_back(scan.column_bytes(4));
-            break;
-        case SqliteStatement::ColumnType::null:
-            record.args.emplace_back(std::string());
-            break;
-        }
+        record.args.push_back(value_in(scan, 4));
     }
     hand_on();
 }

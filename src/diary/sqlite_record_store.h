@@ -68,6 +68,8 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<RecordRef> move_cursor(IndexHandle index, SqliteStatement& statement,
                                          bool needs_cursor);
     void write_values(RecordRef ref, const StoreRecord& record);
+    // The record argument in the column; a damaged file fails.
+    RecordValue value_in(const SqliteStatement& statement, int column) const;
     void require_open() const;
     std::optional<std::string> neighbour_key(IndexHandle index, SqliteStatement& statement,
                                              std::string_view key);
