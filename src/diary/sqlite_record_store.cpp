@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "store/atomic_file.h"
 #include "store/fatal_error.h"
 
 namespace {
@@ -97,15 +98,6 @@ void check_is_store(const std::string& file_name) {
     const std::string found = objects.column_bytes(0);
     if (found != expected_schema_objects && found != expected_schema_objects_with_program)
         probe.fail("not a diary: unexpected tables");
-}
-
-std::string folder_of(const std::string& file_name) {
-    std::size_t slash = file_name.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return file_name.substr(0, slash);
 }
 
 void sync_file(const std::string& name, int flags, const std::string& report_name) {

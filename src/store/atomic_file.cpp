@@ -12,15 +12,6 @@
 
 namespace {
 
-std::string folder_of(const std::string& file_name) {
-    std::size_t slash = file_name.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return file_name.substr(0, slash);
-}
-
 mode_t mode_for(const std::string& file_name) {
     struct stat old_file {};
     if (::stat(file_name.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
@@ -70,6 +61,15 @@ void remove_stale_temporaries(const std::string& folder) {
 }
 
 } // namespace
+
+std::string folder_of(const std::string& file_name) {
+    std::size_t slash = file_name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return file_name.substr(0, slash);
+}
 
 AtomicFileWriter::AtomicFileWriter(std::string file_name, FileWriteCalls calls)
     : m_file_name(std::move(file_name)), m_calls(calls) {

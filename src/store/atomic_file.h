@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+// The folder that holds the file: "." for a name without one.
+std::string folder_of(const std::string& file_name);
+
 // The system calls through which a file is replaced; tests put failing ones in.
 struct FileWriteCalls {
     ssize_t (*write)(int fd, const void* data, std::size_t size) = ::write;
