@@ -452,6 +452,25 @@ TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
+TEST_F(PlannerTest, DiaryYearTypedInFullIsThatYear) {
+    planner.start_up();
+    db().set_field("input", "FirstName", "Ab");
+    db().set_field("input", "LastName", "Cd");
+    // Day and month fill their fields and move on; the year field takes all four digits.
+    terminal.type("01011991\t5").key(Key::fkey(10));
+    planner.menu_action({3, 1});
+    // Back again, the diary opens on its latest entry, shown with the year less 1900.
+    terminal.then([this] {
+        EXPECT_EQ(db().get_field("diaryin", "D_date_year"), "91");
+        EXPECT_EQ(db().get_field("diaryin", "D_date_day"), "1");
+        EXPECT_EQ(db().get_field("diaryin", "D_dist"), "5");
+    });
+    terminal.key(KeyKind::esc);
+    planner.menu_action({3, 1});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
 TEST_F(PlannerTest, F2OnTheWeekExplainsTheRating) {
     planner.start_up();
     std::string report;
