@@ -34,7 +34,9 @@ bool needs_quotes(std::string_view text) {
 }
 
 std::string two(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string text(n < 10 ? "0" : "");
+    text += std::to_string(n);
+    return text;
 }
 
 std::string iso_date(double day) {
@@ -71,7 +73,7 @@ std::string csv_field(std::string_view pc_text) {
 std::string csv_header() {
     std::string header = "date,distance_km";
     for (std::string_view column : text_columns)
-        header += "," + std::string(column);
+        header.append(",").append(column);
     return header + ",planned_type,planned_km" + std::string(row_end);
 }
 
@@ -92,7 +94,7 @@ std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
     for_each_entry(diary, [&](const DiaryRecord& entry) {
         rows += iso_date(entry.day) + "," + std::to_string(entry.distance);
         for (const std::string& text : entry.texts)
-            rows += "," + csv_field(text);
+            rows.append(",").append(csv_field(text));
         if (entry.day < planned_from || entry.day > planned_to) {
             planned_from = entry.day;
             planned_to = entry.day + planned_span;
@@ -103,8 +105,10 @@ std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
             ++next_planned;
         if (next_planned < planned.size() && planned[next_planned].day == entry.day) {
             const PlannedDay& day = planned[next_planned];
-            rows += "," + csv_field(day.text(PlannedText::type)) + "," +
-                    csv_field(day.text(PlannedText::dist));
+            // Appended piece by piece: a literal in front of a string trips a false -Wrestrict
+            // of GCC 12 at -O3.
+            rows.append(",").append(csv_field(day.text(PlannedText::type)));
+            rows.append(",").append(csv_field(day.text(PlannedText::dist)));
         } else {
             rows += ",,";
         }

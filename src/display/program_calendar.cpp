@@ -51,10 +51,20 @@ std::string type_words(std::string_view type) {
 
 std::string summary_of(const DayRecord& day) {
     const std::string_view dist = trimmed(day.dist);
-    const std::string distance = dist.empty() ? std::string() : " " + std::string(dist) + " km";
-    if (day.type == race_type)
-        return "Race day:" + distance + " race";
-    return type_words(day.type) + distance;
+    // Built by appending: a text literal in front of a string trips a false -Wrestrict of
+    // GCC 12 at -O3.
+    std::string distance;
+    if (!dist.empty()) {
+        distance = " ";
+        distance += dist;
+        distance += " km";
+    }
+    if (day.type != race_type)
+        return type_words(day.type) + distance;
+    std::string race = "Race day:";
+    race += distance;
+    race += " race";
+    return race;
 }
 
 std::string description_of(const DayRecord& day) {
@@ -67,9 +77,9 @@ std::string description_of(const DayRecord& day) {
         description += text;
     };
     if (const auto pace = trimmed(day.pace); !pace.empty())
-        add("Pace " + std::string(pace));
+        add(std::string("Pace ").append(pace));
     if (const auto time = trimmed(day.time); !time.empty())
-        add("Time " + std::string(time));
+        add(std::string("Time ").append(time));
     add(trimmed(day.comment));
     return description;
 }
