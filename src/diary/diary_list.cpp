@@ -4,6 +4,7 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
+#include "store/fact_database.h"
 #include "ui/code_page.h"
 #include "ui/screen.h"
 
@@ -52,14 +53,6 @@ std::string right_aligned(const std::string& text, int width) {
     if (static_cast<int>(text.size()) >= width)
         return text;
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 // A minutes or seconds text in two digits where it is a single digit.
@@ -114,9 +107,9 @@ double monday_of(double day_number) {
 }
 
 std::string run_time_text(const DiaryRecord& entry) {
-    const std::string hours = trimmed(entry.texts[hours_text]);
-    const std::string minutes = trimmed(entry.texts[minutes_text]);
-    const std::string seconds = trimmed(entry.texts[seconds_text]);
+    const std::string hours(without_blanks_around(entry.texts[hours_text]));
+    const std::string minutes(without_blanks_around(entry.texts[minutes_text]));
+    const std::string seconds(without_blanks_around(entry.texts[seconds_text]));
     if (hours.empty() && minutes.empty() && seconds.empty())
         return {};
     std::string text =

@@ -1,7 +1,5 @@
 #include "diary/diary_screen.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 
 #include "calc/calendar.h"
@@ -21,21 +19,6 @@ constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;
 // Years below this are typed as the year minus 1900.
 constexpr double full_year_from = 1900;
-
-// A number with blanks before and after it; absent for anything else, the empty text included.
-std::optional<double> number_in(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 DiaryFormEntry refused(std::string reason) {
     return {std::nullopt, "Not saved: " + std::move(reason)};
@@ -100,9 +83,9 @@ struct FormDate {
 };
 
 FormDate read_form_date(const FactDatabase& db) {
-    const auto day = number_in(db.get_field(diary_form, "D_date_day"));
-    const auto month = number_in(db.get_field(diary_form, "D_date_month"));
-    const auto year = number_in(db.get_field(diary_form, "D_date_year"));
+    const auto day = field_real(db.get_field(diary_form, "D_date_day"));
+    const auto month = field_real(db.get_field(diary_form, "D_date_month"));
+    const auto year = field_real(db.get_field(diary_form, "D_date_year"));
     if (!day || !month || !year)
         return {std::nullopt, "the date needs a day, a month and a year as numbers"};
     // Whole numbers, so that the day number, and with it the key, is whole too.
@@ -196,9 +179,7 @@ FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock
     try {
         save_entry(diary, entry.record->day, *entry.record);
     } catch (const FatalError& error) {
-        message_box(screen, message_row,
-                    "Not saved: error " + std::to_string(error.number()) + " (" + error.what() +
-                        ")");
+        message_box(screen, message_row, "Not saved: " + error.summary());
         return FormStore::failed;
     }
     return FormStore::saved;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "calc/calendar.h"
+#include "store/fact_database.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ icaltimetype calendar_date(double day_number) {
     return time;
 }
 
-// The columns' texts are aligned with blanks (" :36"); a sentence needs none.
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // "stride_out" reads "Stride out".
 std::string type_words(std::string_view type) {
     std::string words(type);
@@ -49,8 +42,9 @@ std::string type_words(std::string_view type) {
     return words;
 }
 
+// The columns' texts are aligned with blanks (" :36"); summaries and descriptions need none.
 std::string summary_of(const DayRecord& day) {
-    const std::string_view dist = trimmed(day.dist);
+    const std::string_view dist = without_blanks_around(day.dist);
     // Built by appending: a text literal in front of a string trips a false -Wrestrict of
     // GCC 12 at -O3.
     std::string distance;
@@ -76,11 +70,11 @@ std::string description_of(const DayRecord& day) {
             description += "\n";
         description += text;
     };
-    if (const auto pace = trimmed(day.pace); !pace.empty())
+    if (const auto pace = without_blanks_around(day.pace); !pace.empty())
         add(std::string("Pace ").append(pace));
-    if (const auto time = trimmed(day.time); !time.empty())
+    if (const auto time = without_blanks_around(day.time); !time.empty())
         add(std::string("Time ").append(time));
-    add(trimmed(day.comment));
+    add(without_blanks_around(day.comment));
     return description;
 }
 

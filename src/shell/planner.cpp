@@ -194,9 +194,7 @@ void Planner::keep_designed_program(const WeekPlan& plan) {
         keep_program(*diary, plan);
         close_diary(*diary);
     } catch (const FatalError& error) {
-        message_box(m_screen, message_row,
-                    "Program not kept in your diary: error " + std::to_string(error.number()) +
-                        " (" + error.what() + ")");
+        message_box(m_screen, message_row, "Program not kept in your diary: " + error.summary());
     }
 }
 
@@ -234,9 +232,7 @@ void Planner::export_diary(Diary& diary) {
                     "Wrote " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
                         " to " + file_name);
     } catch (const FatalError& error) {
-        message_box(m_screen, message_row,
-                    "Not written: " + file_name + ": error " + std::to_string(error.number()) +
-                        " (" + error.what() + ")");
+        message_box(m_screen, message_row, "Not written: " + file_name + ": " + error.summary());
     }
 }
 

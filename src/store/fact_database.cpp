@@ -121,16 +121,12 @@ void FactDatabase::set_run_days(const std::vector<int>& days) {
     add(make_fact(FactKind::rundays, {Value(std::move(list))}));
 }
 
-namespace {
-
 std::string_view without_blanks_around(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
-
-} // namespace
 
 std::optional<double> field_real(std::string_view text) {
     text = without_blanks_around(text);

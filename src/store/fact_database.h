@@ -66,6 +66,9 @@ class FactDatabase {
 // Builds a fact of the given kind.
 Fact make_fact(FactKind kind, ValueList args);
 
+// The text without the blanks before and after it.
+std::string_view without_blanks_around(std::string_view text);
+
 // The integer written in a text: optional blanks, optional minus sign, digits, optional blanks.
 // The empty text gives 0; any other text that is not an integer, blanks alone included, gives
 // absent.

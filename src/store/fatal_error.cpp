@@ -8,8 +8,12 @@ FatalError::FatalError(int number, const std::string& what, std::string file, in
     : std::runtime_error(what), m_number(number), m_file(std::move(file)), m_line(line),
       m_column(column) {}
 
+std::string FatalError::summary() const {
+    return "error " + std::to_string(m_number) + " (" + what() + ")";
+}
+
 std::string FatalError::report() const {
-    std::string text = "zarnik: error " + std::to_string(m_number) + " (" + what() + ")";
+    std::string text = "zarnik: " + summary();
     if (!m_file.empty())
         text += " in " + m_file;
     if (m_line > 0)

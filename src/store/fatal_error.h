@@ -19,6 +19,9 @@ class FatalError : public std::runtime_error {
 
     // One line such as "zarnik: error 1401 (integer expected) in zarnik.def, line 3, column 17".
     std::string report() const;
+    // The number and the cause alone, as messages on the screen show them: "error 7028 (No
+    // space left on device)".
+    std::string summary() const;
 
   private:
     int m_number;
