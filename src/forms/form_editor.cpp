@@ -243,7 +243,7 @@ FormEditor::KeyResult FormEditor::move_right(int step) {
         move_cursor({m_cursor.row, m_cursor.column + step});
         return KeyResult::done;
     }
-    return to_next_field_right();
+    return to_next_field(Side::right);
 }
 
 FormEditor::KeyResult FormEditor::move_left(int step) {
@@ -255,42 +255,27 @@ FormEditor::KeyResult FormEditor::move_left(int step) {
         move_cursor({m_cursor.row, m_cursor.column - step});
         return KeyResult::done;
     }
-    return to_next_field_left();
+    return to_next_field(Side::left);
 }
 
-FormEditor::KeyResult FormEditor::to_next_field_right() {
+// Among the fields that start to that side of the active one, the one whose row is nearest;
+// of equally near ones the one nearest in column (the leftmost to the right, the rightmost to
+// the left).
+FormEditor::KeyResult FormEditor::to_next_field(Side side) {
+    const int sign = side == Side::right ? 1 : -1;
     const FormField& from = active();
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < m_form.fields.size(); ++i) {
         const FormField& f = m_form.fields[i];
-        if (f.column <= from.column)
+        if ((f.column - from.column) * sign <= 0)
             continue;
         if (!best)
             best = i;
         const FormField& b = m_form.fields[*best];
         const int distance = std::abs(f.row - from.row);
         const int best_distance = std::abs(b.row - from.row);
-        if (distance < best_distance || (distance == best_distance && f.column < b.column))
-            best = i;
-    }
-    if (best)
-        activate(*best);
-    return KeyResult::done;
-}
-
-FormEditor::KeyResult FormEditor::to_next_field_left() {
-    const FormField& from = active();
-    std::optional<std::size_t> best;
-    for (std::size_t i = 0; i < m_form.fields.size(); ++i) {
-        const FormField& f = m_form.fields[i];
-        if (f.column >= from.column)
-            continue;
-        if (!best)
-            best = i;
-        const FormField& b = m_form.fields[*best];
-        const int distance = std::abs(f.row - from.row);
-        const int best_distance = std::abs(b.row - from.row);
-        if (distance < best_distance || (distance == best_distance && f.column > b.column))
+        if (distance < best_distance ||
+            (distance == best_distance && (f.column - b.column) * sign < 0))
             best = i;
     }
     if (best)

@@ -79,6 +79,7 @@ class FormEditor {
   private:
     enum class KeyResult { done, refused, ignored, exit };
     enum class Interrupt { when_key_waiting, never };
+    enum class Side { left, right };
 
     KeyResult handle_key(Key key);
     KeyResult type_key(Key key);
@@ -87,8 +88,7 @@ class FormEditor {
     KeyResult next_in_reading_order();
     KeyResult previous_field();
     KeyResult nearest_on_other_row(int direction);
-    KeyResult to_next_field_right();
-    KeyResult to_next_field_left();
+    KeyResult to_next_field(Side side);
     void show_field_help();
 
     // A movement that leaves or may leave the active field first checks it; an invalid field

@@ -31,7 +31,8 @@ constexpr int message_row = 12;
 } // namespace
 
 Planner::Planner(Screen& screen, const PlannerServices& services)
-    : m_screen(screen), m_services(services) {}
+    : m_screen(screen), m_services(services),
+      m_hooks(runner_form_hooks(m_db, m_screen, m_services.clock)) {}
 
 int Planner::run() {
     try {
@@ -67,13 +68,12 @@ void Planner::plan_program() {
         message_box(m_screen, message_row, *message);
         return;
     }
-    const FormHooks hooks = runner_form_hooks(m_db, m_screen, m_services.clock);
     ProgramPage page{m_db,
                      m_screen,
                      m_services.clock,
                      m_services.random,
                      m_services.printer,
-                     week_form_runner(m_editor, m_screen, hooks),
+                     week_form_runner(m_editor, m_screen, m_hooks),
                      runner_base_name(m_db),
                      [this](const WeekPlan& plan) { keep_designed_program(plan); }};
     run_program_page(page);
@@ -129,8 +129,7 @@ void Planner::menu_action(MenuSelection selection) {
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::goal_race:
-            enter_goal_race(m_db, m_screen, m_editor, m_services.clock,
-                            runner_form_hooks(m_db, m_screen, m_services.clock));
+            enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
             (void)estimate_current_ability(m_db, m_services.clock);
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
@@ -202,8 +201,7 @@ void Planner::add_diary_entry() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor,
-                 runner_form_hooks(m_db, m_screen, m_services.clock));
+    diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks);
     close_diary(*diary);
 }
 
@@ -215,8 +213,7 @@ void Planner::display_diary() {
     const HelpContextScope context(m_db, "diary_list");
     DiaryListActions actions;
     actions.open_entry = [&](double day) {
-        diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor,
-                     runner_form_hooks(m_db, m_screen, m_services.clock), DiaryStart{day});
+        diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks, DiaryStart{day});
     };
     actions.export_csv = [&] { export_diary(*diary); };
     actions.help = [this] { show_current_help(m_db, m_screen); };
@@ -248,8 +245,7 @@ void Planner::graph_diary() {
 
 // The profile may have changed what the runner can do now.
 void Planner::edit_personal_details() {
-    ::edit_personal_details(m_editor, m_screen,
-                            runner_form_hooks(m_db, m_screen, m_services.clock));
+    ::edit_personal_details(m_editor, m_screen, m_hooks);
     (void)estimate_current_ability(m_db, m_services.clock);
 }
 

@@ -58,5 +58,8 @@ class Planner {
     PlannerServices m_services;
     // The one form editor, whose insert mode carries over from form to form.
     FormEditor m_editor{m_screen, m_db};
+    // What every form of the runner's shows and does beyond its stored texts: the runner file
+    // loaded on the last name, Birthday and Age, the rating report on F2.
+    FormHooks m_hooks;
     std::optional<int> m_exit_status;
 };
