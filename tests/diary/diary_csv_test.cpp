@@ -11,6 +11,7 @@
 
 #include "calc/calendar.h"
 #include "diary/diary_csv.h"
+#include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
@@ -106,18 +107,8 @@ TEST(DiaryCsvField, QuotedOnlyWhereNeededWithQuotesDoubled) {
         EXPECT_EQ(csv_field(pc), field) << hex_of(pc);
 }
 
-class DiaryCsvTest : public ::testing::Test {
+class DiaryCsvTest : public OpenDiaryTest {
   protected:
-    void SetUp() override {
-        std::filesystem::current_path(folder.path());
-        diary = open_diary(db, opener, "ABc");
-    }
-    void TearDown() override {
-        if (diary)
-            close_diary(*diary);
-        std::filesystem::current_path(start_folder);
-    }
-
     // Three entries whose texts hold everything a field can: separators, quotes, line breaks,
     // control characters, PC characters above 127, blanks at the ends, and a very long note.
     std::vector<DiaryRecord> save_tricky() {
@@ -151,12 +142,6 @@ class DiaryCsvTest : public ::testing::Test {
             save_entry(*diary, record.day, record);
         return records;
     }
-
-    std::filesystem::path start_folder = std::filesystem::current_path();
-    TempFolder folder;
-    FactDatabase db;
-    SqliteStoreOpener opener;
-    std::unique_ptr<Diary> diary;
 };
 
 TEST_F(DiaryCsvTest, ReadBackTheRowsAreTheEntries) {

@@ -11,6 +11,7 @@
 #include "calc/clock.h"
 #include "diary/diary_graph.h"
 #include "diary/diary_list.h"
+#include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
 #include "support/test_files.h"
@@ -19,10 +20,6 @@
 #include "ui/scripted_terminal.h"
 
 namespace {
-
-double march(int day) {
-    return *day_number(1992, 3, day);
-}
 
 DiaryRecord run(double day, std::int16_t km) {
     DiaryRecord record;
@@ -45,17 +42,8 @@ WeekPlan march_plan() {
     return plan;
 }
 
-class DiaryGraphTest : public ::testing::Test {
+class DiaryGraphTest : public OpenDiaryTest {
   protected:
-    void SetUp() override {
-        std::filesystem::current_path(folder.path());
-        diary = open_diary(db, opener, "ABc");
-    }
-    void TearDown() override {
-        close_diary(*diary);
-        std::filesystem::current_path(start_folder);
-    }
-    void save(const DiaryRecord& record) { save_entry(*diary, record.day, record); }
     // 25 km in the week of 2 March, none in the week of 9 March, 41 and 12 km after.
     void save_fixture() {
         save(run(march(3), 10));
@@ -71,14 +59,9 @@ class DiaryGraphTest : public ::testing::Test {
         return text;
     }
 
-    std::filesystem::path start_folder = std::filesystem::current_path();
-    TempFolder folder;
-    FactDatabase db;
     ScriptedTerminal terminal;
     Screen screen{terminal};
     FixedClock clock{{1992, 3, 25}};
-    SqliteStoreOpener opener;
-    std::unique_ptr<Diary> diary;
 };
 
 TEST_F(DiaryGraphTest, BarsOfTheLastWeeksWithScaleLabelsAndLegend) {

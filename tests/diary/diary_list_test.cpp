@@ -11,6 +11,7 @@
 #include "calc/clock.h"
 #include "diary/diary_list.h"
 #include "diary/diary_screen.h"
+#include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
@@ -21,10 +22,6 @@
 #include "ui/scripted_terminal.h"
 
 namespace {
-
-double march(int day) {
-    return *day_number(1992, 3, day);
-}
 
 DiaryRecord run(double day, std::int16_t km, std::string type, std::string feeling = {},
                 std::array<std::string, 3> time = {}) {
@@ -55,18 +52,8 @@ WeekPlan march_plan() {
     return plan;
 }
 
-class DiaryListTest : public ::testing::Test {
+class DiaryListTest : public OpenDiaryTest {
   protected:
-    void SetUp() override {
-        std::filesystem::current_path(folder.path());
-        diary = open_diary(db, opener, "ABc");
-    }
-    void TearDown() override {
-        close_diary(*diary);
-        std::filesystem::current_path(start_folder);
-    }
-
-    void save(const DiaryRecord& record) { save_entry(*diary, record.day, record); }
     // Four runs over three weeks, the week of 9 March without one, and odd texts.
     void save_fixture() {
         save(run(march(24), 10, "easy", "good", {"", "45", "30"}));
@@ -101,14 +88,9 @@ class DiaryListTest : public ::testing::Test {
         return rows;
     }
 
-    std::filesystem::path start_folder = std::filesystem::current_path();
-    TempFolder folder;
-    FactDatabase db;
     ScriptedTerminal terminal;
     Screen screen{terminal};
     FixedClock clock{{1992, 3, 25}};
-    SqliteStoreOpener opener;
-    std::unique_ptr<Diary> diary;
 };
 
 TEST_F(DiaryListTest, WeeksAndEntriesNewestFirstWithoutAProgram) {

@@ -11,16 +11,13 @@
 #include "calc/calendar.h"
 #include "diary/diary.h"
 #include "diary/failing_record_store.h"
+#include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
 #include "support/error_of.h"
 #include "support/test_files.h"
 
 namespace {
-
-double march(int day) {
-    return *day_number(1992, 3, day);
-}
 
 DiaryRecord entry(double day, std::int16_t distance, const std::string& note = {}) {
     DiaryRecord record;
