@@ -109,8 +109,10 @@ std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& ope
         store = opener.open_store(file_name);
         index = store->open_index(diary_index);
     } else {
-        store = opener.create_store(file_name);
-        index = store->create_index(diary_index, diary_key_length, diary_index_order);
+        store = opener.create_store(file_name, [](RecordStore& fresh) {
+            fresh.create_index(diary_index, diary_key_length, diary_index_order);
+        });
+        index = store->open_index(diary_index);
     }
     db.remove_all(FactKind::diaryindex);
     db.add(make_fact(FactKind::diaryindex, {Value(static_cast<std::int16_t>(index))}));

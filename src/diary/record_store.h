@@ -118,9 +118,13 @@ class RecordStoreOpener {
   public:
     virtual ~RecordStoreOpener() = default;
     virtual bool store_exists(const std::string& file_name) const = 0;
-    // Makes a new, empty store file; fails when the file exists already and is not an empty
-    // store of this program.
-    virtual std::unique_ptr<RecordStore> create_store(const std::string& file_name) const = 0;
+    // What a new store must hold before anyone may find it, such as its indexes.
+    using StorePreparation = std::function<void(RecordStore& store)>;
+    // Makes a new store file, empty but for what prepare (when given) puts in, and opens it.
+    // The file only appears under its name once prepared, so that a crash never leaves a store
+    // without its indexes; fails when the name is taken.
+    virtual std::unique_ptr<RecordStore> create_store(const std::string& file_name,
+                                                      const StorePreparation& prepare) const = 0;
     // Opens an existing store file for reading and writing; a file that is not such a store is
     // reported and left untouched.
     virtual std::unique_ptr<RecordStore> open_store(const std::string& file_name) const = 0;

@@ -689,7 +689,9 @@ bool SqliteStoreOpener::store_exists(const std::string& file_name) const {
     return ::lstat(file_name.c_str(), &status) == 0;
 }
 
-std::unique_ptr<RecordStore> SqliteStoreOpener::create_store(const std::string& file_name) const {
+std::unique_ptr<RecordStore>
+SqliteStoreOpener::create_store(const std::string& file_name,
+                                const StorePreparation& prepare) const {
     std::string pattern = file_name + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
@@ -705,8 +707,13 @@ std::unique_ptr<RecordStore> SqliteStoreOpener::create_store(const std::string& 
         building.execute("PRAGMA journal_mode = WAL");
         building.execute("PRAGMA synchronous = FULL");
         building.execute(schema_sql);
-        // Closing the last connection moves the log into the file and removes it.
         building.close();
+    }
+    if (prepare) {
+        SqliteRecordStore fresh(temporary.name());
+        prepare(fresh);
+        // Closing the last connection moves the log into the file and removes it.
+        fresh.close();
     }
     sync_file(temporary.name(), O_RDONLY, file_name);
     // A link, unlike a rename, never replaces a file that appeared under the name meanwhile.

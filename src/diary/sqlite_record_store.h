@@ -94,9 +94,10 @@ std::string store_integrity_check(const std::string& file_name);
 class SqliteStoreOpener final : public RecordStoreOpener {
   public:
     bool store_exists(const std::string& file_name) const override;
-    // Builds the new store in a temporary file beside it and links it into place only when it
-    // is complete, so that a crash never leaves half a store under the name; a file that
-    // appeared under the name meanwhile is left alone and reported.
-    std::unique_ptr<RecordStore> create_store(const std::string& file_name) const override;
+    // Builds and prepares the new store in a temporary file beside it and links it into place
+    // only when it is complete, so that a crash never leaves half a store under the name; a
+    // file that appeared under the name meanwhile is left alone and reported.
+    std::unique_ptr<RecordStore> create_store(const std::string& file_name,
+                                              const StorePreparation& prepare) const override;
     std::unique_ptr<RecordStore> open_store(const std::string& file_name) const override;
 };

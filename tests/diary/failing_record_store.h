@@ -132,9 +132,10 @@ template <class RealOpener> class FailingStoreOpener final : public RecordStoreO
     bool store_exists(const std::string& file_name) const override {
         return m_real.store_exists(file_name);
     }
-    std::unique_ptr<RecordStore> create_store(const std::string& file_name) const override {
-        return std::make_unique<FailingRecordStore>(m_real.create_store(file_name), file_name,
-                                                    m_fail_at);
+    std::unique_ptr<RecordStore> create_store(const std::string& file_name,
+                                              const StorePreparation& prepare) const override {
+        return std::make_unique<FailingRecordStore>(m_real.create_store(file_name, prepare),
+                                                    file_name, m_fail_at);
     }
     std::unique_ptr<RecordStore> open_store(const std::string& file_name) const override {
         return std::make_unique<FailingRecordStore>(m_real.open_store(file_name), file_name,

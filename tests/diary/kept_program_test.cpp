@@ -193,7 +193,7 @@ TEST_F(KeptProgramTest, FileWithTheTableIsRefusedWhenNotADiary) {
 }
 
 TEST_F(KeptProgramTest, ReadingsBesideTheCursorLeaveItWhereItIs) {
-    auto store = opener.create_store(folder.file("store.dba"));
+    auto store = opener.create_store(folder.file("store.dba"), {});
     const IndexHandle index = store->create_index("idx", 3, 8);
     const StoreRecord bare{"none", {}};
     const StoreRecord full{"dday",

@@ -27,7 +27,7 @@ std::string key_of(int n) {
 
 class SqliteStoreTest : public ::testing::Test {
   protected:
-    std::unique_ptr<RecordStore> create() { return opener.create_store(file()); }
+    std::unique_ptr<RecordStore> create() { return opener.create_store(file(), {}); }
     std::unique_ptr<RecordStore> open() { return opener.open_store(file()); }
     std::string file() const { return folder.file("store.dba"); }
 
@@ -151,9 +151,21 @@ TEST_F(SqliteStoreTest, ADiscardedChangeLeavesRecordsKeysAndCursorAsBefore) {
 }
 
 TEST_F(SqliteStoreTest, NewStoreIsWholeUnderItsNameOrNotThere) {
-    auto store = create();
+    // What the preparation makes is there from the first moment the file is.
+    auto store = opener.create_store(file(), [&](RecordStore& fresh) {
+        EXPECT_FALSE(opener.store_exists(file()));
+        fresh.create_index("idx", 12, 8);
+    });
+    EXPECT_EQ(store->first_key(store->open_index("idx")), std::nullopt);
     store->close();
     EXPECT_TRUE(opener.store_exists(file()));
+    // A preparation that fails leaves no store behind.
+    FatalError failed = error_of([&] {
+        opener.create_store(folder.file("unmade.dba"),
+                            [](RecordStore& fresh) { fresh.create_index("idx", 0, 8); });
+    });
+    EXPECT_EQ(failed.number(), record_store_error);
+    EXPECT_FALSE(opener.store_exists(folder.file("unmade.dba")));
     // Nothing of the making stays beside it.
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -161,7 +173,7 @@ TEST_F(SqliteStoreTest, NewStoreIsWholeUnderItsNameOrNotThere) {
     EXPECT_EQ(names, std::vector<std::string>{"store.dba"});
     // A name that is taken is never written over.
     folder.write("taken.dba", "someone else's");
-    FatalError error = error_of([&] { opener.create_store(folder.file("taken.dba")); });
+    FatalError error = error_of([&] { opener.create_store(folder.file("taken.dba"), {}); });
     EXPECT_EQ(error.number(), os_error_number(EEXIST));
     EXPECT_EQ(file_content(folder.file("taken.dba")), "someone else's");
 }
