@@ -10,6 +10,7 @@
 #include "store/fatal_error.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -185,6 +186,29 @@ FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock
     return FormStore::saved;
 }
 
+namespace {
+
+// Edits the form once. When the session ends meanwhile (the terminal closed, the program told to
+// stop), the entry is kept as leaving the form keeps it, but silently, since nobody is left to
+// read a message; the ending passes on whatever becomes of the entry.
+Key edit_keeping_entry(Diary& diary, const FactDatabase& db, const Clock& clock,
+                       const DiaryFormEdit& edit_form) {
+    try {
+        return edit_form();
+    } catch (const SessionEnd&) {
+        const DiaryFormEntry entry = read_diary_form(db, clock);
+        try {
+            if (entry.record)
+                save_entry(diary, entry.record->day, *entry.record);
+        } catch (const FatalError&) {
+            // The store is as it was before the save; the ending is what is reported.
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form, DiaryStart start) {
     screen.open_window(diary_window, normal_attribute, no_frame, "", 0, 0, screen_rows,
@@ -199,7 +223,7 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
     else
         prefill_today(db, clock);
     for (;;) {
-        const Key key = edit_form();
+        const Key key = edit_keeping_entry(diary, db, clock, edit_form);
         store_form(diary, db, screen, clock);
         if (auto shown = move_for(diary, key))
             show_entry(db, *shown);

@@ -1,5 +1,7 @@
 // The real planner in tmux: three diary entries typed, the diary left and opened again, and
-// the entries paged through in date order.
+// the entries paged through in date order; an entry kept when the terminal hangs up.
+
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/calendar.h"
 #include "calc/clock.h"
+#include "diary/diary.h"
+#include "diary/sqlite_record_store.h"
+#include "store/fact_database.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -30,16 +36,24 @@ std::string entry_shown(const TmuxSession& session) {
     return shown;
 }
 
+// Starts the planner in the session's folder with the data files and the runner's name, as if
+// typed into the personal details earlier.
+void start_planner(TmuxSession& session) {
+    for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
+        fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, session.folder() / name);
+    std::ofstream(session.folder() / "zarnik.def", std::ios::app)
+        << "screen(\"input\",value(\"FirstName\",\"Ab\"))\n"
+        << "screen(\"input\",value(\"LastName\",\"Cdefghij\"))\n";
+    session.start("env TERM=tmux-256color LC_ALL=C.UTF-8 '" + std::string(ZARNIK_BINARY) +
+                      "'\necho \"exit status $?\"\n",
+                  80, 25);
+}
+
 TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
     if (!have_tmux())
         GTEST_SKIP() << "tmux is not installed";
     TmuxSession session("zarnik-diary-e2e");
-    for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
-        fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, session.folder() / name);
-    // The runner's name, as if typed into the personal details earlier.
-    std::ofstream(session.folder() / "zarnik.def", std::ios::app)
-        << "screen(\"input\",value(\"FirstName\",\"Ab\"))\n"
-        << "screen(\"input\",value(\"LastName\",\"Cdefghij\"))\n";
+    start_planner(session);
     const Date today = SystemClock().today();
     const std::string day_month = std::to_string(today.day) + " " + std::to_string(today.month);
     const std::string year = std::to_string(today.year - 1900);
@@ -50,9 +64,6 @@ TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
                " ││ Distance (km) : " + (distance.empty() ? "" : distance + " ") + "│";
     };
 
-    session.start("env TERM=tmux-256color LC_ALL=C.UTF-8 '" + std::string(ZARNIK_BINARY) +
-                      "'\necho \"exit status $?\"\n",
-                  80, 25);
     ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
     session.keys("Right Right Down Enter");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
@@ -93,6 +104,32 @@ TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
     EXPECT_TRUE(fs::exists(session.folder() / "AbCdefgh.dba"));
     // Closed properly: the log is back in the file.
     EXPECT_FALSE(fs::exists(session.folder() / "AbCdefgh.dba-wal"));
+}
+
+// Closing the terminal window while an entry is being typed keeps the entry.
+TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-hangup");
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    session.keys("Tab Tab Tab 3 7"); // no day, month or year reads " 37 "
+    ASSERT_TRUE(session.wait_for(" 37 ")) << session.screen_text();
+    const pid_t pid = session.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(session.wait_for("exit status 129")) << session.screen_text();
+
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
+    const auto entry = last_entry(*diary);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->distance, 37);
+    EXPECT_EQ(date_of_day(entry->day), SystemClock().today());
+    close_diary(*diary);
 }
 
 } // namespace

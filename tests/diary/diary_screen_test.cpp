@@ -19,6 +19,7 @@
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/scripted_terminal.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -224,6 +225,25 @@ TEST_F(DiaryScreenTest, RefusedFormIsShownAgainAndNothingIsStored) {
     // The form keeps what was typed.
     EXPECT_EQ(date_shown(), "26.3.92");
     EXPECT_EQ(field("D_dist"), "8");
+}
+
+// The terminal goes away in the middle of an entry: what was typed is kept as leaving would keep
+// it, without a message, and the ending passes on; a refused entry is dropped just as silently.
+TEST_F(DiaryScreenTest, EndOfSessionKeepsTheEntryBeingTyped) {
+    auto diary = open_diary(db, opener, "ABc");
+    const auto hang_up_after = [&](std::function<void(FactDatabase&)> change) {
+        EXPECT_THROW(diary_screen(*diary, db, screen, clock,
+                                  [&]() -> Key {
+                                      change(db);
+                                      throw SessionEnd(EndReason::hangup);
+                                  }),
+                     SessionEnd);
+    };
+    hang_up_after(typed("24", "3", "92", "9"));
+    hang_up_after(typed("26", "3", "92", "8")); // tomorrow
+    EXPECT_EQ(stored_days(*diary), std::vector<double>{*day_number(1992, 3, 24)});
+    EXPECT_EQ(last_entry(*diary)->distance, 9);
+    EXPECT_EQ(terminal.show_count(), 0); // no message waited for a key
 }
 
 TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheScreenGoesOn) {

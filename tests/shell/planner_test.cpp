@@ -498,8 +498,9 @@ TEST_F(PlannerTest, F2InTheDiaryFormExplainsTheRatingToo) {
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
-// The end reaches the diary screen from its key wait, never in the middle of a save: the diary
-// is closed on the way out, keeps what was saved, and the runner's file is written.
+// The end reaches the diary screen from its key wait, never in the middle of a save: the entry
+// being typed is kept as leaving would keep it, the diary is closed on the way out, and the
+// runner's file is written.
 TEST_F(PlannerTest, ASessionEndedInTheDiaryLeavesItWhole) {
     const auto name_the_runner = [](FactDatabase& database) {
         database.set_field("input", "FirstName", "Ab");
@@ -530,14 +531,14 @@ TEST_F(PlannerTest, ASessionEndedInTheDiaryLeavesItWhole) {
     EXPECT_EQ(runner_files(), std::vector<std::string>{"AbCdefgh.set"});
     EXPECT_EQ(store_integrity_check("AbCdefgh.dba"), "ok");
 
-    // What was saved before is there.
+    // The entry as it was when the terminal went, in place of the one saved before.
     ScriptedTerminal again;
     Screen again_screen{again};
     Planner restarted{again_screen, services};
     restarted.start_up();
     name_the_runner(restarted.database());
     restarted.database().set_field("diaryin", "D_dist", "");
-    again.then([&] { EXPECT_EQ(restarted.database().get_field("diaryin", "D_dist"), "12"); });
+    again.then([&] { EXPECT_EQ(restarted.database().get_field("diaryin", "D_dist"), "99"); });
     again.key(KeyKind::esc);
     restarted.menu_action({3, 1});
     EXPECT_EQ(again.keys_left(), 0u);
