@@ -20,6 +20,8 @@ constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;
 // Years below this are typed as the year minus 1900.
 constexpr double full_year_from = 1900;
+constexpr double first_year = 1;
+constexpr double last_year = 9999;
 
 DiaryFormEntry refused(std::string reason) {
     return {std::nullopt, "Not saved: " + std::move(reason)};
@@ -89,8 +91,15 @@ FormDate read_form_date(const FactDatabase& db) {
     const auto year = field_real(db.get_field(diary_form, "D_date_year"));
     if (!day || !month || !year)
         return {std::nullopt, "the date needs a day, a month and a year as numbers"};
+    const double typed_year = *year >= full_year_from ? *year : *year + 1900;
+    // The diary's keys hold the day numbers of the years 1 to 9999 in order; years after that
+    // are in the future anyway.
+    if (typed_year < first_year)
+        return {std::nullopt, "the date lies too far in the past"};
+    if (typed_year > last_year)
+        return {std::nullopt, "the date lies in the future"};
     // Whole numbers, so that the day number, and with it the key, is whole too.
-    const int full_year = round_to_int(*year >= full_year_from ? *year : *year + 1900);
+    const int full_year = round_to_int(typed_year);
     const auto number = day_number(full_year, round_to_int(*month), round_to_int(*day));
     if (!number)
         return {std::nullopt, "the month must be from 1 to 12"};

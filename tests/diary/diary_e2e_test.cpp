@@ -132,4 +132,29 @@ TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
     close_diary(*diary);
 }
 
+// A year typed with an exponent, far before any date the diary can key, is refused with its
+// reason and the planner carries on; no entry is stored.
+TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-early");
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    session.keys("Tab Tab Tab 7 BTab Delete Delete Delete Delete - 1 e 9 Escape");
+    ASSERT_TRUE(session.wait_for("Not saved: the date lies too far in the past"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
+    EXPECT_FALSE(last_entry(*diary));
+    close_diary(*diary);
+}
+
 } // namespace

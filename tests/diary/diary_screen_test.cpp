@@ -177,6 +177,7 @@ TEST_F(DiaryScreenTest, FormIsSavedOrRefusedWithItsReason) {
         "Not saved: the distance must be a whole number of km from 1 to 32767";
     const char* bad_date = "Not saved: the date needs a day, a month and a year as numbers";
     const char* bad_month = "Not saved: the month must be from 1 to 12";
+    const char* too_early = "Not saved: the date lies too far in the past";
     const Case cases[] = {
         {"25", "3", "92", "12", {1992, 3, 25}, 12, ""}, // today
         {"26", "3", "92", "12", {}, 0, future},         // tomorrow
@@ -197,6 +198,12 @@ TEST_F(DiaryScreenTest, FormIsSavedOrRefusedWithItsReason) {
         {"", "3", "91", "7", {}, 0, bad_date},
         {"5", "March", "91", "7", {}, 0, bad_date},
         {"5", "3", " ", "7", {}, 0, bad_date},
+        // Years no diary key can hold in order, typed with an exponent.
+        {"5", "3", "-1e9", "7", {}, 0, too_early},
+        {"5", "3", "-1e4", "7", {}, 0, too_early},
+        {"5", "3", "9e99", "7", {}, 0, future},
+        {"1", "1", "-1899", "7", {1, 1, 1}, 7, ""},   // the year 1
+        {"31", "12", "-1900", "7", {}, 0, too_early}, // the year 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.day) + "|" + c.month + "|" + c.year + "|" + c.distance);
