@@ -160,4 +160,30 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     EXPECT_EQ(count, std::to_string(run_days) + "\n");
 }
 
+// A race in the year 9999 lies more weeks ahead than the planner can count: "Plan a Program"
+// says how many weeks it can plan and leaves the menu as it was, instead of designing for minutes
+// and then paging only part of the way to race day.
+TEST(ProgramEndToEnd, ARaceTooFarAheadIsRefusedAtOnce) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    PlannerSession session;
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.choose_program_item(7);
+    ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
+    session.keys("1 0 Tab 6 0 Tab Tab 1 2 0 1 9 9 9 9");
+    ASSERT_TRUE(session.wait_for("12 01 9999")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+    session.choose_program_item(1);
+    ASSERT_TRUE(session.wait_for("Only enough memory for 32767 weeks.  Press any key"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("Only enough memory")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("Quit")) << session.screen_text();
+    EXPECT_EQ(session.screen_text().find("Running Program"), std::string::npos)
+        << session.screen_text();
+    session.keys("q");
+    EXPECT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+}
+
 } // namespace

@@ -61,6 +61,9 @@ TEST(PlanChecks, InOrderTheFirstThatFailsSpeaks) {
         {{"10", "50", "0", 11, 49499}, "Only enough memory for 10 weeks.  Press any key"},
         {{"10", "50", "0", 11, 49500}, passes},
         {{"10", "50", "0", 1, 4499}, "Only enough memory for 0 weeks.  Press any key"},
+        // However much memory is free, the plan counts its weeks in the settings' integers.
+        {{"10", "50", "0", 32767, plenty}, passes},
+        {{"10", "50", "0", 32768, plenty}, "Only enough memory for 32767 weeks.  Press any key"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(check(c.goal), c.message)
