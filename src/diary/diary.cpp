@@ -7,6 +7,7 @@
 #include "inputs/runner_file.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
+#include "ui/code_page.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void Diary::close() {
 
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name) {
-    std::string file_name = base_name + ".dba";
+    std::string file_name = file_system_name(base_name + ".dba");
     std::unique_ptr<RecordStore> store;
     IndexHandle index = 0;
     if (opener.store_exists(file_name)) {

@@ -82,7 +82,7 @@ std::string diary_csv_file_name(const std::string& base_name) {
 }
 
 std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
-    AtomicFileWriter writer(file_name);
+    AtomicFileWriter writer(file_system_name(file_name));
     std::string rows = csv_header();
     std::size_t count = 0;
     // The kept program a year at a time, as the entries pass.

@@ -8,6 +8,7 @@
 
 #include "calc/calendar.h"
 #include "store/fact_database.h"
+#include "ui/code_page.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ std::string program_event_uid(std::string_view base_name, double day_number) {
     const Date date = date_of_day(day_number);
     char day[16];
     std::snprintf(day, sizeof day, "%04d%02d%02d", date.year, date.month, date.day);
-    return std::string(day) + "-" + std::string(base_name.empty() ? "program" : base_name) +
+    // Calendar files are UTF-8 throughout.
+    return std::string(day) + "-" + (base_name.empty() ? "program" : file_system_name(base_name)) +
            "@zarnik";
 }
 

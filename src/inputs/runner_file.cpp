@@ -11,6 +11,7 @@
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "ui/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
@@ -95,7 +96,7 @@ LoadResult load_runner_file(FactDatabase& db, Screen& screen) {
         return LoadResult::no_file;
     std::vector<Fact> facts;
     try {
-        load_fact_file(file_name, globdata_section(), db.symbols(),
+        load_fact_file(file_system_name(file_name), globdata_section(), db.symbols(),
                        [&](Fact&& fact) { facts.push_back(std::move(fact)); });
     } catch (const FatalError& error) {
         if (error.number() == os_error_number(ENOENT))
@@ -126,7 +127,7 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen) {
     load_working_definition(db, "input");
     try {
         const SessionFacts left_out(db);
-        save_fact_file(db, file_name);
+        save_fact_file(db, file_system_name(file_name));
     } catch (const FatalError& error) {
         screen.remove_window(message_window, RestoreScreen::yes);
         show_error(screen, "Your details could not be saved in " + file_name, error);

@@ -19,6 +19,13 @@ std::optional<std::uint8_t> pc_char_of_unicode(char32_t code_point);
 // PC text to UTF-8, every byte through unicode_of_pc_char.
 std::string utf8_of_pc_text(std::string_view pc_text);
 
+// The name the file system knows a file by whose name is PC text (a runner's files are named
+// after the runner): the same letters in UTF-8, as the screen shows them and other programs list
+// them.
+inline std::string file_system_name(std::string_view pc_name) {
+    return utf8_of_pc_text(pc_name);
+}
+
 // UTF-8 text (as written in source code and data files) to PC text; characters outside the PC
 // set become '?', as do malformed bytes.
 std::string pc_text_of_utf8(std::string_view utf8);

@@ -386,4 +386,52 @@ TEST_F(ShellEndToEnd, AFifoInPlaceOfADataFileIsRefusedAtOnce) {
     EXPECT_TRUE(session.wait_for("exit status 110")); // 7022 & 255
 }
 
+// An accented name is typed, shown and written in the same letters: the runner's files carry it
+// in the file system's UTF-8, as the messages naming them show it, and the next run finds them.
+TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
+    PlannerSession session(all_data_files, runs(2),
+                           "screen(\"input\",value(\"WeekDist\",\"42\"))\r\n");
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Zoë Tab Ångström Enter");
+    ASSERT_TRUE(session.wait_for("Last name :  Ångström")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+
+    // The calendar file of a program, and the diary.
+    session.keys("p p");
+    ASSERT_TRUE(session.wait_for("Weeks to race day")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    session.keys("c");
+    ASSERT_TRUE(session.wait_for("Your program is in the calendar file ZoÅngstr.ics"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("calendar file")) << session.screen_text();
+    session.keys("d a");
+    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+
+    for (const char* name : {"ZoÅngstr.set", "ZoÅngstr.ics", "ZoÅngstr.dba"})
+        EXPECT_TRUE(fs::exists(session.folder() / name)) << name;
+    const std::string calendar = file_content((session.folder() / "ZoÅngstr.ics").string());
+    EXPECT_NE(calendar.find("-ZoÅngstr@"), std::string::npos) << calendar.substr(0, 400);
+
+    // The next run reads the file back once the name is typed.
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Zoë Tab Ångström Enter");
+    ASSERT_TRUE(session.wait_for("Weekly distance now (km) :  42")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
+}
+
 } // namespace
