@@ -5,6 +5,7 @@
 #include "display/printer.h"
 #include "display/program_calendar.h"
 #include "display/save_file.h"
+#include "ui/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
@@ -21,12 +22,14 @@ std::size_t widest_message(const Screen& screen) {
 
 PrintDestination print_or_save(Screen& screen, Printer& printer, int message_row,
                                std::string_view base_name, std::string_view text) {
-    const PrintResult result = printer.print(job_title, text);
+    // The printout is PC text, as the screen is; printers and text editors take UTF-8.
+    const std::string document = utf8_of_pc_document(text);
+    const PrintResult result = printer.print(job_title, document);
     if (result.status == PrintStatus::printed)
         return PrintDestination::printer;
 
     const std::string file = output_file_name(base_name, ".prn");
-    if (const auto error = save_text_file(file, text)) {
+    if (const auto error = save_text_file(file, document)) {
         std::string message = "Your program could not be saved in " + file + ": " + *error;
         message_box(screen, message_row, message);
         return PrintDestination::nowhere;

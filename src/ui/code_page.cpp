@@ -119,6 +119,19 @@ std::string utf8_of_pc_text(std::string_view pc_text) {
     return out;
 }
 
+std::string utf8_of_pc_document(std::string_view pc_text) {
+    std::string out;
+    out.reserve(pc_text.size());
+    for (const char c : pc_text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 128)
+            out += c;
+        else
+            append_utf8(out, unicode_of_pc_char(byte));
+    }
+    return out;
+}
+
 std::string pc_text_of_utf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -18,6 +18,9 @@ std::optional<std::uint8_t> pc_char_of_unicode(char32_t code_point);
 
 // PC text to UTF-8, every byte through unicode_of_pc_char.
 std::string utf8_of_pc_text(std::string_view pc_text);
+// PC text meant for a text file or a printer to UTF-8: ASCII as it is, line ends and form feeds
+// included, the bytes 128..255 as the letters and signs they stand for.
+std::string utf8_of_pc_document(std::string_view pc_text);
 
 // The name the file system knows a file by whose name is PC text (a runner's files are named
 // after the runner): the same letters in UTF-8, as the screen shows them and other programs list

@@ -105,6 +105,21 @@ TEST_F(PrintDelivery, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// The printout is PC text, as the screen is; the printer and the saved file get it in UTF-8, the
+// text format both take, with its line ends and form feeds as they were.
+TEST_F(PrintDelivery, AnAccentedNameReachesPrinterAndFileInUtf8) {
+    const std::string pc_text = "Program for Zo\x89 \x8Fngstr\x94m\n\f";
+    const std::string utf8 = "Program for Zoë Ångström\n\f";
+    FakePrinter printer({PrintStatus::printed, {}});
+    print_or_save(screen, printer, 12, "Zo\x8Fngstr", pc_text);
+    EXPECT_EQ(printer.jobs, std::vector<std::string>{utf8});
+
+    NoPrinter none;
+    terminal.key(KeyKind::esc);
+    print_or_save(screen, none, 12, "Zo\x8Fngstr", pc_text);
+    EXPECT_TRUE(file_holds("ZoÅngstr.prn", utf8));
+}
+
 TEST(OutputFileName, BaseNameOrProgram) {
     EXPECT_EQ(output_file_name("AnSmith", ".prn"), "AnSmith.prn");
     EXPECT_EQ(output_file_name("", ".ics"), "program.ics");
