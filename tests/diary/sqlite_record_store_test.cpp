@@ -1,10 +1,15 @@
 // The SQLite record store: chains, indexes, cursors, changes, and files that are not stores.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,6 +227,34 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     // A diary of a newer layout says so.
     FatalError error = error_of([&] { opener.open_store(folder.file("newer.dba")); });
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
+}
+
+// Opening a FIFO to read waits for a writer, which never comes: the planner would hang with no
+// key reaching it. A helper thread opens the FIFO for writing after two seconds, so that the test
+// fails instead of hanging.
+TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
+    const std::string fifo = folder.file("fifo.dba");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        for (int waited = 0; waited < 200 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done)
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& name : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(name);
+        const FatalError error = error_of([&] { opener.open_store(name); });
+        EXPECT_EQ(error.number(), not_regular_file_error) << error.report();
+        EXPECT_EQ(error.file(), name);
+    }
+    done = true;
+    unblock.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(SqliteStoreTest, FileThatCannotBeReadIsTheSystemsRefusal) {
