@@ -10,6 +10,9 @@
 
 namespace {
 
+// Far longer than another planner ever holds the diary, short enough not to seem hung.
+constexpr int busy_wait_ms = 5000;
+
 int open_flags(SqliteAccess access) {
     // No shared cache, no URI names, no following of symbolic links: a plain file of the folder.
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOFOLLOW;
@@ -45,6 +48,9 @@ SqliteConnection::SqliteConnection(std::string file_name, SqliteAccess access)
         fail(code, open_errno);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Another planner on the same diary holds it for a moment at each of its saves, and as it
+    // opens and closes it; waiting that out beats refusing the save or ending the program.
+    sqlite3_busy_timeout(m_db, busy_wait_ms);
     // A file from elsewhere may hold triggers or views; none of them may run functions or write
     // beyond the tables they belong to.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

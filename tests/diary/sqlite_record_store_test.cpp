@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -227,6 +229,53 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     // A diary of a newer layout says so.
     FatalError error = error_of([&] { opener.open_store(folder.file("newer.dba")); });
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
+}
+
+// Two planners on one runner open, change and close the same diary; each waits for the other's
+// moment of holding it instead of failing with "database is locked". Every change of both lands.
+TEST_F(SqliteStoreTest, TwoProcessesOnOneStoreWaitForEachOther) {
+    create()->close();
+    {
+        auto store = open();
+        store->create_index("idx", 12, 8);
+        store->close();
+    }
+    constexpr int rounds = 300;
+    const auto work = [&](int first_key) {
+        int failures = 0;
+        for (int i = 0; i < rounds; ++i) {
+            try {
+                auto store = open();
+                const IndexHandle index = store->open_index("idx");
+                StoreChange change(*store);
+                const RecordRef ref = store->append_to_chain("chn", record_of("run"));
+                store->insert_key(index, key_of(first_key + i), ref);
+                change.commit();
+                store->close_index(index);
+                store->close();
+            } catch (const FatalError&) {
+                ++failures;
+            }
+        }
+        return failures;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(std::min(work(100000), 255));
+    const int failures = work(200000);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(store_integrity_check(file()), "ok");
+    auto store = open();
+    const IndexHandle index = store->open_index("idx");
+    int keys = 0;
+    for (auto ref = store->first_key(index); ref; ref = store->next_key(index))
+        ++keys;
+    EXPECT_EQ(keys, 2 * rounds);
 }
 
 // Opening a FIFO to read waits for a writer, which never comes: the planner would hang with no
