@@ -1,11 +1,15 @@
 #include "diary/sqlite_connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include "diary/record_store.h"
+#include "store/atomic_file.h"
 #include "store/fatal_error.h"
 
 namespace {
@@ -30,6 +34,19 @@ int open_flags(SqliteAccess access) {
 bool is_os_failure(int primary) {
     return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
            primary == SQLITE_PERM || primary == SQLITE_READONLY;
+}
+
+// SQLite makes its log files beside the store; where the folder takes no new file, it says the
+// folder is read-only, or it falls back to opening them for reading and "no such file" is what
+// remains. For a store that is there, the folder's own refusal is the reason to report; absent
+// when the folder takes files after all.
+std::optional<int> log_files_refusal(const std::string& file_name) {
+    struct stat status {};
+    if (::lstat(file_name.c_str(), &status) != 0)
+        return std::nullopt;
+    if (::access(folder_of(file_name).c_str(), W_OK) == 0)
+        return std::nullopt;
+    return errno;
 }
 
 } // namespace
@@ -106,6 +123,8 @@ void SqliteConnection::fail(int code, int call_errno) const {
     // behind is the next best.
     if (err == 0)
         err = call_errno;
+    if ((primary == SQLITE_CANTOPEN && err == ENOENT) || code == SQLITE_READONLY_DIRECTORY)
+        err = log_files_refusal(m_file_name).value_or(err);
     if (is_os_failure(primary) && err != 0)
         throw_os_error(err, m_file_name);
     if (primary == SQLITE_FULL)

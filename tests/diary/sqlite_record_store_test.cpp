@@ -1,6 +1,7 @@
 // The SQLite record store: chains, indexes, cursors, changes, and files that are not stores.
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -304,6 +305,40 @@ TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A store in a folder that takes no new files cannot get the log files it works with. What is
+// reported is the folder's refusal under the store's name, not "no such file" for a store that is
+// there. Root writes everywhere, so for root the folder is a file system mounted read-only.
+TEST_F(SqliteStoreTest, StoreInAFolderThatCannotBeWrittenIsTheFoldersRefusal) {
+    const std::string inner = folder.file("inner");
+    std::filesystem::create_directory(inner);
+    const std::string name = inner + "/store.dba";
+    int expected = EACCES;
+    if (::geteuid() == 0) {
+        if (::mount("tmpfs", inner.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "root cannot mount a file system here";
+        expected = EROFS;
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() {
+            if (::geteuid() == 0)
+                ::umount(path.c_str());
+            else
+                ::chmod(path.c_str(), 0700);
+        }
+    } unmount{inner};
+    opener.create_store(name, {})->close();
+    const std::string content = file_content(name);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::mount("tmpfs", inner.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    else
+        ASSERT_EQ(::chmod(inner.c_str(), 0500), 0);
+    const FatalError error = error_of([&] { opener.open_store(name); });
+    EXPECT_EQ(error.number(), os_error_number(expected)) << error.report();
+    EXPECT_EQ(error.file(), name);
+    EXPECT_EQ(file_content(name), content);
 }
 
 TEST_F(SqliteStoreTest, FileThatCannotBeReadIsTheSystemsRefusal) {
