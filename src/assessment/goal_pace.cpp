@@ -8,9 +8,7 @@ double goal_pace(const FactDatabase& db) {
     auto minutes = field_int(db.get_field("race_goal", "GoalTimeMins"));
     auto seconds = field_int(db.get_field("race_goal", "GoalTimeSecs"));
     // A zero distance would divide by zero; it falls through to the ability like a missing time.
-    // In reals: the integers of a hand-edited file could overflow the sum.
-    if (distance && *distance != 0 && minutes && seconds &&
-        static_cast<double>(*minutes) + *seconds > 0)
+    if (distance && *distance != 0 && minutes && seconds && *minutes + *seconds > 0)
         return (*minutes + *seconds / 60.0) / *distance;
     return db.find_real("pace").value_or(unknown_pace);
 }

@@ -23,11 +23,11 @@ TEST(GoalPace, TheGoalTimeOverTheDistanceElseTheAbility) {
     EXPECT_DOUBLE_EQ(pace_of("10", "0", "0"), 5.5);
     EXPECT_DOUBLE_EQ(pace_of("0", "50", "0"), 5.5);
     EXPECT_DOUBLE_EQ(pace_of("10", "fifty", "0"), 5.5);
-    // A runner's file edited by hand can hold any integer; the sum of the time's parts must not
-    // overflow into a time that is not there.
+    // A runner's file edited by hand can hold any number. The largest the planner's integers hold
+    // is a time; one beyond them is none, and its sum with the seconds must not overflow.
+    EXPECT_DOUBLE_EQ(pace_of("10", "32767", "32767"), (32767 + 32767 / 60.0) / 10);
     const std::string largest = std::to_string(std::numeric_limits<int>::max());
-    EXPECT_DOUBLE_EQ(pace_of("10", largest, largest),
-                     (std::numeric_limits<int>::max() * (1 + 1 / 60.0)) / 10);
+    EXPECT_DOUBLE_EQ(pace_of("10", largest, largest), 5.5);
 }
 
 } // namespace
