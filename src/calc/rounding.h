@@ -2,10 +2,11 @@
 
 // The only ways reals become integers in the planner.
 
-// x + 0.5 rounded down: 2.5 gives 3, 2.49 gives 2, -1.0 gives -1.
+// x + 0.5 rounded down: 2.5 gives 3, 2.49 gives 2, -1.0 gives -1. A real beyond the range of int
+// gives the nearest end of it, one that is no number 0.
 int round_to_int(double x);
 
-// The largest integer not above x, built on round_to_int.
+// The largest integer not above x, built on round_to_int; bounded the same way.
 int floor_to_int(double x);
 
 // The relation x to the power y = z, in whichever direction is asked.

@@ -14,6 +14,10 @@ namespace {
 constexpr std::string_view record_term = "dday";
 constexpr std::size_t record_args = 2 + diary_text_fields.size();
 
+// Beyond the days of the years the planner's 16-bit numbers hold, a day is no date: the calendar's
+// integers would overflow on it.
+constexpr double farthest_day = 366.0 * 32768;
+
 [[noreturn]] void damaged(const std::string& file_name, const std::string& what) {
     throw FatalError(record_store_error, "not a diary or damaged: " + what, file_name);
 }
@@ -53,6 +57,8 @@ DiaryRecord to_diary_record(const StoreRecord& stored, const std::string& file_n
     const auto* distance = std::get_if<std::int16_t>(&stored.args[1]);
     if (day == nullptr || distance == nullptr)
         damaged(file_name, "a diary day without its date or distance");
+    if (!(std::abs(*day) <= farthest_day))
+        damaged(file_name, "a diary day with a date no calendar has");
     record.day = *day;
     record.distance = *distance;
     for (std::size_t i = 0; i < record.texts.size(); ++i) {

@@ -1,14 +1,21 @@
 #include "diary/sqlite_connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include "diary/record_store.h"
+#include "store/atomic_file.h"
 #include "store/fatal_error.h"
 
 namespace {
+
+// Far longer than another planner ever holds the diary, short enough not to seem hung.
+constexpr int busy_wait_ms = 5000;
 
 int open_flags(SqliteAccess access) {
     // No shared cache, no URI names, no following of symbolic links: a plain file of the folder.
@@ -29,6 +36,19 @@ bool is_os_failure(int primary) {
            primary == SQLITE_PERM || primary == SQLITE_READONLY;
 }
 
+// SQLite makes its log files beside the store; where the folder takes no new file, it says the
+// folder is read-only, or it falls back to opening them for reading and "no such file" is what
+// remains. For a store that is there, the folder's own refusal is the reason to report; absent
+// when the folder takes files after all.
+std::optional<int> log_files_refusal(const std::string& file_name) {
+    struct stat status {};
+    if (::lstat(file_name.c_str(), &status) != 0)
+        return std::nullopt;
+    if (::access(folder_of(file_name).c_str(), W_OK) == 0)
+        return std::nullopt;
+    return errno;
+}
+
 } // namespace
 
 SqliteConnection::SqliteConnection(std::string file_name, SqliteAccess access)
@@ -45,6 +65,9 @@ SqliteConnection::SqliteConnection(std::string file_name, SqliteAccess access)
         fail(code, open_errno);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Another planner on the same diary holds it for a moment at each of its saves, and as it
+    // opens and closes it; waiting that out beats refusing the save or ending the program.
+    sqlite3_busy_timeout(m_db, busy_wait_ms);
     // A file from elsewhere may hold triggers or views; none of them may run functions or write
     // beyond the tables they belong to.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -100,6 +123,8 @@ void SqliteConnection::fail(int code, int call_errno) const {
     // behind is the next best.
     if (err == 0)
         err = call_errno;
+    if ((primary == SQLITE_CANTOPEN && err == ENOENT) || code == SQLITE_READONLY_DIRECTORY)
+        err = log_files_refusal(m_file_name).value_or(err);
     if (is_os_failure(primary) && err != 0)
         throw_os_error(err, m_file_name);
     if (primary == SQLITE_FULL)

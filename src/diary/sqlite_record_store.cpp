@@ -59,11 +59,23 @@ std::int64_t big_endian_at(const unsigned char* bytes) {
 }
 
 // Reads the file's header by hand: another program's database must not even get the log files
-// that opening it through SQLite would leave beside it.
+// that opening it through SQLite would leave beside it. A FIFO or a device under the name would
+// hold the planner in the open for good, so the open does not wait and such a file is refused;
+// a folder passes on to the read, which fails with EISDIR.
 void check_header(const std::string& file_name) {
-    int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw_os_error(errno, file_name);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw_os_error(err, file_name);
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw FatalError(not_regular_file_error, "not a regular file", file_name);
+    }
     constexpr std::size_t header_size = 100;
     unsigned char header[header_size] = {};
     ssize_t got = 0;

@@ -35,14 +35,20 @@ Planner::Planner(Screen& screen, const PlannerServices& services)
       m_hooks(runner_form_hooks(m_db, m_screen, m_services.clock)) {}
 
 int Planner::run() {
+    // A start-up that fails has nothing of the runner's to keep.
+    start_up();
     try {
-        start_up();
         for (;;) {
             if (const auto status = main_menu())
                 return *status;
         }
     } catch (const SessionEnd&) {
         // The terminal is going away: keep what was typed, as Quit would.
+        save_runner_file(m_db, m_screen);
+        throw;
+    } catch (const FatalError&) {
+        // The failure ends the program (a diary file that is not a diary, say); what was typed
+        // is kept all the same, and the failure is the one reported.
         save_runner_file(m_db, m_screen);
         throw;
     }

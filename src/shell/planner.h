@@ -24,8 +24,8 @@ class Planner {
 
     // Starts up and runs the main menu until the user quits; returns the exit status. Failures of
     // the data files throw FatalError. When the terminal ends the session early (SessionEnd: a
-    // hang-up, SIGTERM, leaving the too-small notice), the runner's file is saved as at Quit and
-    // the SessionEnd passes on to the entry.
+    // hang-up, SIGTERM, leaving the too-small notice) or a FatalError ends it after start-up (a
+    // damaged diary), the runner's file is saved as at Quit and the end passes on to the entry.
     int run();
 
     // Clears the screen, loads "zarnik.scr", names the help file "zarnik.hlp", loads

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 Fact make_fact(FactKind kind, ValueList args) {
@@ -154,7 +155,10 @@ std::optional<int> field_int(std::string_view text) {
     auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last)
         return std::nullopt;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    // The planner's integers are 16-bit, as its facts are; a larger number in a text (only a file
+    // edited by hand has one, form fields are too narrow) is no integer it can work with.
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
     return static_cast<int>(value);
 }

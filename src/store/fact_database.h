@@ -70,8 +70,8 @@ Fact make_fact(FactKind kind, ValueList args);
 std::string_view without_blanks_around(std::string_view text);
 
 // The integer written in a text: optional blanks, optional minus sign, digits, optional blanks.
-// The empty text gives 0; any other text that is not an integer, blanks alone included, gives
-// absent.
+// The empty text gives 0; any other text that is not an integer from -32768 to 32767, blanks
+// alone included, gives absent.
 std::optional<int> field_int(std::string_view text);
 
 // The real written in a text, blanks before and after allowed; absent for the empty text, for

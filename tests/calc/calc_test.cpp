@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "calc/calendar.h"
 #include "calc/list_ops.h"
@@ -17,6 +18,18 @@ TEST(RoundingTest, Cases) {
     EXPECT_EQ(floor_to_int(2.5), 2);
     EXPECT_EQ(floor_to_int(3.0), 3);
     EXPECT_EQ(floor_to_int(-0.5), -1);
+    // Reals beyond the integers (from a runner's file edited by hand) give the nearest integer
+    // there is, and a real that is no number gives 0, instead of undefined behaviour.
+    constexpr int largest = std::numeric_limits<int>::max();
+    constexpr int smallest = std::numeric_limits<int>::min();
+    EXPECT_EQ(round_to_int(1e300), largest);
+    EXPECT_EQ(round_to_int(largest + 0.5), largest);
+    EXPECT_EQ(round_to_int(-1e300), smallest);
+    EXPECT_EQ(round_to_int(std::numeric_limits<double>::infinity()), largest);
+    EXPECT_EQ(round_to_int(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(floor_to_int(-1e300), smallest);
+    EXPECT_EQ(floor_to_int(smallest - 0.5), smallest);
+    EXPECT_EQ(floor_to_int(1e300), largest);
     EXPECT_NEAR(power(2.0, 10.0), 1024.0, 1e-9);
     EXPECT_NEAR(power_exponent(2.0, 1024.0), 10.0, 1e-9);
     EXPECT_NEAR(power_base(10.0, 1024.0), 2.0, 1e-9);

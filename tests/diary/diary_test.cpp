@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,24 @@ TEST(DiaryRecords, RecordIsTheDayTermWithEighteenArgumentsInOrder) {
     wrong = stored;
     wrong.args.pop_back();
     EXPECT_EQ(error_of([&] { to_diary_record(wrong, "f.dba"); }).number(), record_store_error);
+}
+
+// Only a damaged or hand-made diary holds such a day; turning it into a date would overflow the
+// calendar's integers, so the record is reported as damaged instead.
+TEST(DiaryRecords, ARecordWithADayNoCalendarHasIsDamaged) {
+    for (const double day : {1e308, -1e308, 1e12, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(day);
+        const StoreRecord stored = to_store_record(entry(day, 12));
+        const FatalError error = error_of([&] { to_diary_record(stored, "f.dba"); });
+        EXPECT_EQ(error.number(), record_store_error);
+        EXPECT_EQ(error.file(), "f.dba");
+    }
+    // The last day of the largest year the planner's numbers hold, and the first of the smallest.
+    for (const double day : {*day_number(32767, 12, 31), *day_number(-32768, 1, 1)}) {
+        const DiaryRecord record = entry(day, 12);
+        EXPECT_EQ(to_diary_record(to_store_record(record), "f.dba"), record);
+    }
 }
 
 class DiaryTest : public ::testing::Test {

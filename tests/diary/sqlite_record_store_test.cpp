@@ -1,10 +1,18 @@
 // The SQLite record store: chains, indexes, cursors, changes, and files that are not stores.
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,6 +230,115 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     // A diary of a newer layout says so.
     FatalError error = error_of([&] { opener.open_store(folder.file("newer.dba")); });
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
+}
+
+// Two planners on one runner open, change and close the same diary; each waits for the other's
+// moment of holding it instead of failing with "database is locked". Every change of both lands.
+TEST_F(SqliteStoreTest, TwoProcessesOnOneStoreWaitForEachOther) {
+    create()->close();
+    {
+        auto store = open();
+        store->create_index("idx", 12, 8);
+        store->close();
+    }
+    constexpr int rounds = 300;
+    const auto work = [&](int first_key) {
+        int failures = 0;
+        for (int i = 0; i < rounds; ++i) {
+            try {
+                auto store = open();
+                const IndexHandle index = store->open_index("idx");
+                StoreChange change(*store);
+                const RecordRef ref = store->append_to_chain("chn", record_of("run"));
+                store->insert_key(index, key_of(first_key + i), ref);
+                change.commit();
+                store->close_index(index);
+                store->close();
+            } catch (const FatalError&) {
+                ++failures;
+            }
+        }
+        return failures;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(std::min(work(100000), 255));
+    const int failures = work(200000);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(store_integrity_check(file()), "ok");
+    auto store = open();
+    const IndexHandle index = store->open_index("idx");
+    int keys = 0;
+    for (auto ref = store->first_key(index); ref; ref = store->next_key(index))
+        ++keys;
+    EXPECT_EQ(keys, 2 * rounds);
+}
+
+// Opening a FIFO to read waits for a writer, which never comes: the planner would hang with no
+// key reaching it. A helper thread opens the FIFO for writing after two seconds, so that the test
+// fails instead of hanging.
+TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
+    const std::string fifo = folder.file("fifo.dba");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        for (int waited = 0; waited < 200 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done)
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& name : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(name);
+        const FatalError error = error_of([&] { opener.open_store(name); });
+        EXPECT_EQ(error.number(), not_regular_file_error) << error.report();
+        EXPECT_EQ(error.file(), name);
+    }
+    done = true;
+    unblock.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A store in a folder that takes no new files cannot get the log files it works with. What is
+// reported is the folder's refusal under the store's name, not "no such file" for a store that is
+// there. Root writes everywhere, so for root the folder is a file system mounted read-only.
+TEST_F(SqliteStoreTest, StoreInAFolderThatCannotBeWrittenIsTheFoldersRefusal) {
+    const std::string inner = folder.file("inner");
+    std::filesystem::create_directory(inner);
+    const std::string name = inner + "/store.dba";
+    int expected = EACCES;
+    if (::geteuid() == 0) {
+        if (::mount("tmpfs", inner.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "root cannot mount a file system here";
+        expected = EROFS;
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() {
+            if (::geteuid() == 0)
+                ::umount(path.c_str());
+            else
+                ::chmod(path.c_str(), 0700);
+        }
+    } unmount{inner};
+    opener.create_store(name, {})->close();
+    const std::string content = file_content(name);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::mount("tmpfs", inner.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    else
+        ASSERT_EQ(::chmod(inner.c_str(), 0500), 0);
+    const FatalError error = error_of([&] { opener.open_store(name); });
+    EXPECT_EQ(error.number(), os_error_number(expected)) << error.report();
+    EXPECT_EQ(error.file(), name);
+    EXPECT_EQ(file_content(name), content);
 }
 
 TEST_F(SqliteStoreTest, FileThatCannotBeReadIsTheSystemsRefusal) {

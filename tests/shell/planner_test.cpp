@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -206,6 +207,40 @@ TEST_F(PlannerTest, ASessionEndedByTheTerminalSavesTheRunnersFileAsQuitDoes) {
         EXPECT_EQ(saved.get_field("input", "LastName"), "Mortimer");
         EXPECT_TRUE(saved.facts(FactKind::helptext).empty());
     }
+}
+
+// A failure that ends the program in the middle of the session (here a diary file that is not a
+// diary) first keeps what was typed, as the end of the terminal does; the file that failed is
+// left alone. A failure while the data files are read keeps nothing: the details are not the
+// runner's yet and must not write over the runner's file.
+TEST_F(PlannerTest, AFatalErrorInTheSessionSavesTheRunnersFileBeforeItEnds) {
+    { std::ofstream("AnMortim.dba"); }
+    terminal.then([this] {
+        db().set_field("input", "FirstName", "Anne");
+        db().set_field("input", "LastName", "Mortimer");
+        db().set_int("traindays", 6);
+    });
+    terminal.type("d");
+    terminal.key(KeyKind::cr);
+    terminal.type("q"); // never read
+    EXPECT_EQ(fatal_error_of([&] { planner.run(); }), record_store_error);
+    EXPECT_EQ(failed_file, "AnMortim.dba");
+    EXPECT_EQ(terminal.keys_left(), 1u);
+    EXPECT_EQ(fs::file_size("AnMortim.dba"), 0u);
+    ASSERT_EQ(runner_files(), std::vector<std::string>{"AnMortim.set"});
+    FactDatabase saved;
+    load_fact_file(saved, "AnMortim.set");
+    EXPECT_EQ(saved.get_int("traindays"), 6);
+    EXPECT_EQ(saved.get_field("input", "LastName"), "Mortimer");
+
+    const std::string before = file_content("AnMortim.set");
+    std::ofstream("zarnik.def", std::ios::app)
+        << "screen(\"input\",value(\"FirstName\",\"Anne\"))\n"
+        << "screen(\"input\",value(\"LastName\",\"Mortimer\"))\n"
+        << "int_value(\"traindays\",x)\n";
+    Planner broken(screen, services);
+    EXPECT_EQ(fatal_error_of([&] { broken.run(); }), 1401);
+    EXPECT_EQ(file_content("AnMortim.set"), before);
 }
 
 TEST_F(PlannerTest, ProgramCurtainShowsTheSummaryUntilItCloses) {

@@ -80,7 +80,14 @@ TEST(FieldIntTest, Cases) {
                           {"+5", std::nullopt},
                           {"1 2", std::nullopt},
                           {"-", std::nullopt},
-                          {"   ", std::nullopt}};
+                          {"   ", std::nullopt},
+                          // The planner's integers are 16-bit.
+                          {"32767", 32767},
+                          {"-32768", -32768},
+                          {"32768", std::nullopt},
+                          {"-32769", std::nullopt},
+                          {"2147483647", std::nullopt},
+                          {"99999999999999999999", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(field_int(c.text), c.expected) << '"' << c.text << '"';
 }
