@@ -22,7 +22,8 @@ std::uint64_t weeks_memory_holds(std::uint64_t free_bytes) {
 
 std::optional<std::string> plan_check_message(const FactDatabase& db, const Clock& clock,
                                               const MemoryGauge& memory) {
-    if (goal_distance(db) == 0)
+    // A negative distance is no more a race than none: it would plan negative kilometres.
+    if (goal_distance(db) <= 0)
         return "Please enter a Goal Distance";
     if (goal_pace(db) < fastest_goal_pace)
         return "Your goal pace is too fast";

@@ -51,6 +51,7 @@ TEST(PlanChecks, InOrderTheFirstThatFailsSpeaks) {
         {{"", "50", "0", 16, plenty}, no_distance},
         {{"0", "50", "0", 16, plenty}, no_distance},
         {{"ten", "50", "0", 16, plenty}, no_distance},
+        {{"-10", "", "", 16, plenty}, no_distance}, // no race runs backwards
         // The distance is checked before the pace and the memory.
         {{"", "1", "0", 16, 0}, no_distance},
         {{"10", "25", "0", 16, plenty}, passes},    // exactly 2.5 min/km
