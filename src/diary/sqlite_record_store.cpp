@@ -11,6 +11,7 @@
 
 #include "store/atomic_file.h"
 #include "store/fatal_error.h"
+#include "store/file_reading.h"
 
 namespace {
 
@@ -59,35 +60,16 @@ std::int64_t big_endian_at(const unsigned char* bytes) {
 }
 
 // Reads the file's header by hand: another program's database must not even get the log files
-// that opening it through SQLite would leave beside it. A FIFO or a device under the name would
-// hold the planner in the open for good, so the open does not wait and such a file is refused;
-// a folder passes on to the read, which fails with EISDIR.
+// that opening it through SQLite would leave beside it. A FIFO or a device is refused at the
+// open, a folder at the read (EISDIR).
 void check_header(const std::string& file_name) {
-    int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        throw_os_error(errno, file_name);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw_os_error(err, file_name);
-    }
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw FatalError(not_regular_file_error, "not a regular file", file_name);
-    }
+    const FileDescriptor file = open_for_reading(file_name, O_NOFOLLOW);
     constexpr std::size_t header_size = 100;
     unsigned char header[header_size] = {};
-    ssize_t got = 0;
-    do {
-        got = ::pread(fd, header, header_size, 0);
-    } while (got < 0 && errno == EINTR);
-    int err = errno;
-    ::close(fd);
-    if (got < 0)
-        throw_os_error(err, file_name);
+    const std::size_t got =
+        read_at(file, file_name, 0, reinterpret_cast<char*>(header), header_size);
     constexpr std::string_view magic("SQLite format 3\0", 16);
-    if (static_cast<std::size_t>(got) < header_size ||
+    if (got < header_size ||
         std::string_view(reinterpret_cast<const char*>(header), magic.size()) != magic)
         not_a_store(file_name, "not a diary: not a store file");
     if (big_endian_at(header + 68) != application_id)

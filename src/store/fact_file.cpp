@@ -12,43 +12,10 @@
 #include "store/fact_reader.h"
 #include "store/fact_writer.h"
 #include "store/fatal_error.h"
+#include "store/file_reading.h"
 #include "store/globdata.h"
 
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { ::close(m_fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
-
-// Opens a file to read. Only regular files and directories (whose reading fails at once with
-// EISDIR) are taken: a FIFO or a device could block the program for good, so the open does not
-// wait and anything else is refused as not_regular_file_error.
-FileDescriptor open_for_reading(const std::string& file_name) {
-    int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        throw_os_error(errno, file_name);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw_os_error(err, file_name);
-    }
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw FatalError(not_regular_file_error, "not a regular file", file_name);
-    }
-    // Reads of a regular file never wait; the flag only mattered for the open.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return FileDescriptor(fd);
-}
 
 std::string read_whole_file(const std::string& file_name) {
     FileDescriptor file = open_for_reading(file_name);
@@ -202,16 +169,10 @@ void save_fact_file(const FactDatabase& database, const std::string& file_name,
 Fact read_fact_at(const std::string& file_name, std::int64_t offset, const CompoundType& section,
                   SymbolTable& symbols) {
     FileDescriptor file = open_for_reading(file_name);
-    auto read_at = [&](std::int64_t position, char* buffer, std::size_t size) -> std::size_t {
-        for (;;) {
-            ssize_t got = ::pread(file.get(), buffer, size, position);
-            if (got >= 0)
-                return static_cast<std::size_t>(got);
-            if (errno != EINTR)
-                throw_os_error(errno, file_name);
-        }
+    auto read_part = [&](std::int64_t position, char* buffer, std::size_t size) {
+        return read_at(file, file_name, position, buffer, size);
     };
-    return read_line_at(read_at, offset, section, symbols, file_name);
+    return read_line_at(read_part, offset, section, symbols, file_name);
 }
 
 Fact read_fact_at(std::istream& file, std::int64_t offset, const CompoundType& section,
