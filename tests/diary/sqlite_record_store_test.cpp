@@ -7,18 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "diary/sqlite_record_store.h"
 #include "support/error_of.h"
+#include "support/fifo_release.h"
 #include "support/test_files.h"
 
 namespace {
@@ -280,28 +278,18 @@ TEST_F(SqliteStoreTest, TwoProcessesOnOneStoreWaitForEachOther) {
 }
 
 // Opening a FIFO to read waits for a writer, which never comes: the planner would hang with no
-// key reaching it. A helper thread opens the FIFO for writing after two seconds, so that the test
-// fails instead of hanging.
+// key reaching it.
 TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
     const std::string fifo = folder.file("fifo.dba");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::atomic<bool> done = false;
-    std::thread unblock([&] {
-        for (int waited = 0; waited < 200 && !done; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done)
-            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-    });
-    const auto started = std::chrono::steady_clock::now();
+    FifoRelease release(fifo);
     for (const std::string& name : {fifo, std::string("/dev/null")}) {
         SCOPED_TRACE(name);
         const FatalError error = error_of([&] { opener.open_store(name); });
         EXPECT_EQ(error.number(), not_regular_file_error) << error.report();
         EXPECT_EQ(error.file(), name);
     }
-    done = true;
-    unblock.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_FALSE(release.stop()) << "the open waited on the FIFO";
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

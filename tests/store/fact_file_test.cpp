@@ -8,12 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "store/fatal_error.h"
 #include "store/globdata.h"
 #include "support/error_of.h"
+#include "support/fifo_release.h"
 #include "support/test_files.h"
 
 namespace {
@@ -111,8 +110,7 @@ TEST_F(FactFileTest, RefusalsOfTheSystemAreNumbered) {
 }
 
 // A FIFO would block the reader until something writes to it; a device or a socket is no file
-// of facts either. Each is refused at once. Should the refusal be missing, a writer opens the
-// FIFO after two seconds, so that the test fails instead of hanging.
+// of facts either. Each is refused at once.
 TEST_F(FactFileTest, FilesThatAreNotRegularAreRefusedAtOnce) {
     const std::string fifo = m_folder.file("zarnik.def");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -125,14 +123,7 @@ TEST_F(FactFileTest, FilesThatAreNotRegularAreRefusedAtOnce) {
     socket_path.copy(address.sun_path, socket_path.size());
     ASSERT_EQ(::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
-    std::atomic<bool> done = false;
-    std::thread unblock([&] {
-        for (int waited = 0; waited < 200 && !done; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done)
-            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-    });
-    const auto started = std::chrono::steady_clock::now();
+    FifoRelease release(fifo);
     // The system itself refuses to open a socket.
     const std::pair<std::string, int> cases[] = {
         {fifo, 7022}, {"/dev/null", 7022}, {socket_path, os_error_number(ENXIO)}};
@@ -151,10 +142,8 @@ TEST_F(FactFileTest, FilesThatAreNotRegularAreRefusedAtOnce) {
                      load_fact_file(db, fifo);
                  }).what(),
                  "not a regular file");
-    done = true;
-    unblock.join();
+    EXPECT_FALSE(release.stop()) << "an open waited on the FIFO";
     ::close(socket_fd);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 TEST_F(FactFileTest, SavesKindsInDeclarationOrderWithCrLf) {
