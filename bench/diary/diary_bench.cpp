@@ -12,35 +12,13 @@
 
 #include "diary/diary.h"
 #include "diary/sqlite_record_store.h"
+#include "sample_diary.h"
 #include "store/fact_database.h"
 #include "support/test_files.h"
 
 namespace {
 
 constexpr double first_day = 700000;
-
-DiaryRecord entry(double day) {
-    DiaryRecord record;
-    record.day = day;
-    record.distance = 12;
-    record.texts = {"1",
-                    "2",
-                    "3",
-                    "0",
-                    "55",
-                    "long",
-                    "good",
-                    "old pair",
-                    "round the lake",
-                    "140",
-                    "70",
-                    "7",
-                    "30",
-                    "windy",
-                    "knee fine",
-                    "more hills next week"};
-    return record;
-}
 
 // The files of the run, removed at its end.
 const TempFolder& folder() {
@@ -58,16 +36,7 @@ std::string diary_of(std::int64_t entries) {
     FactDatabase db;
     SqliteStoreOpener opener;
     auto diary = open_diary(db, opener, base);
-    {
-        StoreChange change(diary->store());
-        for (std::int64_t i = 0; i < entries; ++i) {
-            const double day = first_day + static_cast<double>(i);
-            RecordRef ref =
-                diary->store().append_to_chain(diary_chain, to_store_record(entry(day)));
-            diary->store().insert_key(diary->index(), diary_key(day), ref);
-        }
-        change.commit();
-    }
+    add_sample_entries(*diary, first_day, entries);
     close_diary(*diary);
     made[entries] = base;
     return base;
@@ -117,7 +86,7 @@ void save_again(benchmark::State& state) {
     SqliteStoreOpener opener;
     auto diary = open_diary(db, opener, base);
     const double day = first_day + static_cast<double>(state.range(0)) / 2;
-    DiaryRecord record = entry(day);
+    DiaryRecord record = sample_entry(day);
     for (auto _ : state) {
         record.distance = static_cast<std::int16_t>(record.distance % 100 + 1);
         save_entry(*diary, day, record);
@@ -135,7 +104,7 @@ void save_new(benchmark::State& state) {
     // Days before the first, so that the sizes the other benchmarks use hardly change.
     double day = first_day - 1;
     for (auto _ : state) {
-        save_entry(*diary, day, entry(day));
+        save_entry(*diary, day, sample_entry(day));
         day -= 1;
     }
     close_diary(*diary);

@@ -13,6 +13,7 @@
 #include "diary/diary_graph.h"
 #include "diary/diary_list.h"
 #include "diary/sqlite_record_store.h"
+#include "sample_diary.h"
 #include "store/fact_database.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
@@ -24,29 +25,6 @@ constexpr int entries = 100000;
 constexpr int program_weeks = 520;
 // A Monday.
 constexpr double first_day = 700003;
-
-DiaryRecord entry(double day) {
-    DiaryRecord record;
-    record.day = day;
-    record.distance = static_cast<std::int16_t>(5 + static_cast<int>(day) % 20);
-    record.texts = {"1",
-                    "2",
-                    "3",
-                    "0",
-                    "55",
-                    "long",
-                    "good",
-                    "old pair",
-                    "round the lake",
-                    "140",
-                    "70",
-                    "7",
-                    "30",
-                    "windy",
-                    "knee fine",
-                    "more hills next week"};
-    return record;
-}
 
 // The program's last week holds the diary's last day.
 WeekPlan program(double last_day) {
@@ -75,16 +53,7 @@ struct Fixture {
         FactDatabase db;
         SqliteStoreOpener opener;
         auto diary = open_diary(db, opener, base);
-        {
-            StoreChange change(diary->store());
-            for (int i = 0; i < entries; ++i) {
-                const double day = first_day + i;
-                diary->store().insert_key(
-                    diary->index(), diary_key(day),
-                    diary->store().append_to_chain(diary_chain, to_store_record(entry(day))));
-            }
-            change.commit();
-        }
+        add_sample_entries(*diary, first_day, entries);
         keep_program(*diary, program(last_day));
         close_diary(*diary);
     }
@@ -95,18 +64,26 @@ const Fixture& fixture() {
     return made;
 }
 
-void list_opens(benchmark::State& state) {
-    const Fixture& f = fixture();
-    FixedClock clock(f.today);
+// What showing a view needs: today as the diary's, a screen of its own with the view's window
+// open, and the diary's opener.
+struct ViewScreen {
+    ViewScreen(const Fixture& f, int window) : clock(f.today) {
+        screen.open_window(window, normal_attribute, 0, "", 0, 0, 25, 80);
+    }
+    FixedClock clock;
     ScriptedTerminal terminal;
-    Screen screen(terminal);
+    Screen screen{terminal};
     FactDatabase db;
     SqliteStoreOpener opener;
-    screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+};
+
+void list_opens(benchmark::State& state) {
+    const Fixture& f = fixture();
+    ViewScreen view(f, diary_list_window);
     for (auto _ : state) {
-        auto diary = open_diary(db, opener, f.base);
-        DiaryList list(*diary, clock);
-        list.draw(screen);
+        auto diary = open_diary(view.db, view.opener, f.base);
+        DiaryList list(*diary, view.clock);
+        list.draw(view.screen);
         close_diary(*diary);
     }
 }
@@ -114,19 +91,14 @@ BENCHMARK(list_opens)->Unit(benchmark::kMillisecond);
 
 void list_page_step(benchmark::State& state) {
     const Fixture& f = fixture();
-    FixedClock clock(f.today);
-    ScriptedTerminal terminal;
-    Screen screen(terminal);
-    FactDatabase db;
-    SqliteStoreOpener opener;
-    screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
-    auto diary = open_diary(db, opener, f.base);
-    DiaryList list(*diary, clock);
+    ViewScreen view(f, diary_list_window);
+    auto diary = open_diary(view.db, view.opener, f.base);
+    DiaryList list(*diary, view.clock);
     int steps = 0;
     for (auto _ : state) {
         // Down through the diary a page at a time, back to the top now and then.
         list.handle_key(++steps % 200 == 0 ? KeyKind::home : KeyKind::pgdn);
-        list.draw(screen);
+        list.draw(view.screen);
     }
     close_diary(*diary);
 }
@@ -134,17 +106,12 @@ BENCHMARK(list_page_step)->Unit(benchmark::kMicrosecond);
 
 void graph_draws(benchmark::State& state) {
     const Fixture& f = fixture();
-    FixedClock clock(f.today);
-    ScriptedTerminal terminal;
-    Screen screen(terminal);
-    FactDatabase db;
-    SqliteStoreOpener opener;
-    screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);
-    auto diary = open_diary(db, opener, f.base);
+    ViewScreen view(f, diary_graph_window);
+    auto diary = open_diary(view.db, view.opener, f.base);
     for (auto _ : state) {
-        DiaryGraph graph(*diary, clock);
+        DiaryGraph graph(*diary, view.clock);
         graph.handle_key(KeyKind::pgup);
-        graph.draw(screen);
+        graph.draw(view.screen);
     }
     close_diary(*diary);
 }

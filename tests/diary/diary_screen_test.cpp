@@ -14,6 +14,7 @@
 #include "calc/clock.h"
 #include "diary/diary_screen.h"
 #include "diary/failing_record_store.h"
+#include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
 #include "support/test_files.h"
@@ -29,11 +30,8 @@ struct Round {
     Key key;
 };
 
-class DiaryScreenTest : public ::testing::Test {
+class DiaryScreenTest : public DiaryFolderTest {
   protected:
-    void SetUp() override { std::filesystem::current_path(folder.path()); }
-    void TearDown() override { std::filesystem::current_path(start_folder); }
-
     std::string field(std::string_view name) const { return db.get_field(diary_form, name); }
     std::string date_shown() const {
         return field("D_date_day") + "." + field("D_date_month") + "." + field("D_date_year");
@@ -84,13 +82,9 @@ class DiaryScreenTest : public ::testing::Test {
         return days;
     }
 
-    std::filesystem::path start_folder = std::filesystem::current_path();
-    TempFolder folder;
-    FactDatabase db;
     ScriptedTerminal terminal;
     Screen screen{terminal};
     FixedClock clock{{1992, 3, 25}};
-    SqliteStoreOpener opener;
     std::vector<std::string> seen;
 };
 

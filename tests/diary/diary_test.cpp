@@ -109,16 +109,7 @@ TEST(DiaryRecords, ARecordWithADayNoCalendarHasIsDamaged) {
     }
 }
 
-class DiaryTest : public ::testing::Test {
-  protected:
-    void SetUp() override { std::filesystem::current_path(folder.path()); }
-    void TearDown() override { std::filesystem::current_path(start_folder); }
-
-    std::filesystem::path start_folder = std::filesystem::current_path();
-    TempFolder folder;
-    FactDatabase db;
-    SqliteStoreOpener opener;
-};
+class DiaryTest : public DiaryFolderTest {};
 
 TEST_F(DiaryTest, NewDiaryIsEmptyAndIsMadeWithItsIndex) {
     auto diary = open_diary(db, opener, "AbCdefgh");

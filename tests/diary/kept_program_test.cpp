@@ -11,6 +11,7 @@
 
 #include "calc/calendar.h"
 #include "diary/diary.h"
+#include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
 #include "support/error_of.h"
@@ -51,16 +52,7 @@ std::vector<double> starts_of(const std::vector<PlannedWeek>& weeks) {
     return starts;
 }
 
-class KeptProgramTest : public ::testing::Test {
-  protected:
-    void SetUp() override { std::filesystem::current_path(folder.path()); }
-    void TearDown() override { std::filesystem::current_path(start_folder); }
-
-    std::filesystem::path start_folder = std::filesystem::current_path();
-    TempFolder folder;
-    FactDatabase db;
-    SqliteStoreOpener opener;
-};
+class KeptProgramTest : public DiaryFolderTest {};
 
 TEST(KeptProgramOfPlan, EveryDayWithItsDateTextsAndWeek) {
     const WeekPlan plan = plan_from(monday, 2);

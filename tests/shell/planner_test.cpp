@@ -51,6 +51,24 @@ class PlannerTest : public ::testing::Test {
     }
 
     FactDatabase& db() { return planner.database(); }
+    // A man of 30 who ran 10 km in 40:00 last month on 30 km a week.
+    void runner_with_a_10_km_in_40() {
+        db().set_int("age", 30);
+        for (const auto& [field, text] : {std::pair{"Sex", "m"},
+                                          {"Time10min", "40"},
+                                          {"Time10sec", "0"},
+                                          {"Date10year", "2024"},
+                                          {"Date10month", "2"},
+                                          {"WeekDist", "30"}})
+            db().set_field("input", field, text);
+    }
+    // Keys that leave the open "Program" curtain: "Display your diary" closes the menu; without a
+    // name it asks for one, then the personal details follow.
+    void leave_the_curtain_through_the_diary() {
+        terminal.keys({KeyKind::right});
+        terminal.type("d");
+        terminal.keys({KeyKind::cr, KeyKind::esc});
+    }
     // What opening the "Program" curtain shows below it.
     void menu_action_summary() { planner.menu_action({2, 0}); }
     std::vector<std::string> runner_files() const {
@@ -667,25 +685,14 @@ TEST_F(PlannerTest, ADialogChosenFromTheCurtainLeavesTheMenuAsItWas) {
     // The next opening of the curtain shows the new value.
     terminal.keys({KeyKind::right, KeyKind::down});
     terminal.then([this] { EXPECT_EQ(terminal.text_at(21, 0, 11), "│        6 "); });
-    terminal.keys({KeyKind::right});
-    // Display your diary closes the menu; without a name it asks for one, then the personal
-    // details follow.
-    terminal.type("d");
-    terminal.keys({KeyKind::cr, KeyKind::esc});
+    leave_the_curtain_through_the_diary();
     EXPECT_EQ(planner.main_menu(), std::nullopt);
 }
 
 TEST_F(PlannerTest, SuggestAGoalShowsItsResultInTheSummaryNextTime) {
     planner.start_up();
     // A 10 km in 40:00 last month at 30: a competitor, who is given a 10 km goal.
-    db().set_int("age", 30);
-    for (const auto& [field, text] : {std::pair{"Sex", "m"},
-                                      {"Time10min", "40"},
-                                      {"Time10sec", "0"},
-                                      {"Date10year", "2024"},
-                                      {"Date10month", "2"},
-                                      {"WeekDist", "30"}})
-        db().set_field("input", field, text);
+    runner_with_a_10_km_in_40();
     db().set_field("race_goal", "GoalDist", "");
     db().set_int("traindays", 2);
     db().set_int("longrunday", 3);
@@ -706,25 +713,14 @@ TEST_F(PlannerTest, SuggestAGoalShowsItsResultInTheSummaryNextTime) {
         EXPECT_EQ(terminal.row_text(23), "│  Goal : 10km race in 38:41 with 8 weeks training.    "
                                          "Current Ability 40:00   │");
     });
-    terminal.keys({KeyKind::right});
-    // Display your diary closes the menu; without a name it asks for one, then the personal
-    // details follow.
-    terminal.type("d");
-    terminal.keys({KeyKind::cr, KeyKind::esc});
+    leave_the_curtain_through_the_diary();
     EXPECT_EQ(planner.main_menu(), std::nullopt);
 }
 
 TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
     planner.start_up();
     // A 10 km in 40:00 last month at 30: over 21 km the same runner is slower per km.
-    db().set_int("age", 30);
-    for (const auto& [field, text] : {std::pair{"Sex", "m"},
-                                      {"Time10min", "40"},
-                                      {"Time10sec", "0"},
-                                      {"Date10year", "2024"},
-                                      {"Date10month", "2"},
-                                      {"WeekDist", "30"}})
-        db().set_field("input", field, text);
+    runner_with_a_10_km_in_40();
     for (const char* field : {"GoalDist", "GoalTimeMins", "GoalTimeSecs", "GoalDateDay",
                               "GoalDateMonth", "GoalDateYear"})
         db().set_field("race_goal", field, "");

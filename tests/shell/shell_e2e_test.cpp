@@ -117,6 +117,20 @@ class ShellEndToEnd : public ::testing::Test {
         if (!have_tmux())
             GTEST_SKIP() << "tmux is not installed";
     }
+    // From the menu bar into the personal details: Jo Smith, born 12 June 1960, a man whose
+    // longest run now is 20 km; the form stays open.
+    static void type_jo_smith(const PlannerSession& session) {
+        ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+        session.keys("Enter");
+        ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+        // The day is two wide: typing runs on into the month; the full year runs on to
+        // Birthday, where Enter goes on to Age.
+        session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
+        ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
+        // From Age on to Sex, which is one wide: typing runs on into the long run beside it.
+        session.keys("Tab m 20");
+        ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+    }
 };
 
 TEST_F(ShellEndToEnd, MenuBarProgramCurtainHelpAndQuit) {
@@ -166,16 +180,7 @@ TEST_F(ShellEndToEnd, AMissingDataFileEndsWithItsReportAfterTheTerminalIsBack) {
 
 TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
     PlannerSession session(all_data_files, runs(2));
-    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    session.keys("Enter");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    // The day is two wide: typing runs on into the month; the full year runs on to Birthday,
-    // where Enter goes on to Age.
-    session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
-    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
-    // From Age on to Sex, which is one wide: typing runs on into the long run beside it.
-    session.keys("Tab m 20");
-    ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+    ASSERT_NO_FATAL_FAILURE(type_jo_smith(session));
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
     session.keys("q");
@@ -319,13 +324,7 @@ TEST_F(ShellEndToEnd, HangUpAndTerminateSaveTheRunnersFileFirst) {
 // The profile typed in a session that a hang-up ends is there the next time, with the name.
 TEST_F(ShellEndToEnd, AProfileTypedBeforeAHangUpComesBackWithTheName) {
     PlannerSession session(all_data_files, runs(2));
-    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    session.keys("Enter");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
-    ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
-    session.keys("Tab m 20");
-    ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+    ASSERT_NO_FATAL_FAILURE(type_jo_smith(session));
     // Still in the form, with the last field being typed.
     const pid_t pid = session.program_pid();
     ASSERT_GT(pid, 0);
