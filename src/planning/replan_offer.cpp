@@ -1,0 +1,72 @@
+#include "planning/replan_offer.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+int km_of(const PlannedDay& day) {
+    int km = 0;
+    const std::string& dist = day.text(PlannedText::dist);
+    const auto [end, error] = std::from_chars(dist.data(), dist.data() + dist.size(), km);
+    return error == std::errc() && end == dist.data() + dist.size() ? km : 0;
+}
+
+bool has_run(const RunDays& done, double day) {
+    return std::binary_search(done.begin(), done.end(), RunDay{day, 0},
+                              [](const RunDay& a, const RunDay& b) { return a.day < b.day; });
+}
+
+// The longest run of missed planned running days up to the week's last day among those that
+// reach into the week.
+int missed_in_a_row(const KeptProgram& kept, const RunDays& done, double week_start) {
+    const double week_end = week_start + 6;
+    int streak = 0;
+    int longest = 0;
+    for (const PlannedDay& day : kept) {
+        if (day.day > week_end)
+            break;
+        if (km_of(day) <= 0)
+            continue;
+        streak = has_run(done, day.day) ? 0 : streak + 1;
+        if (day.day >= week_start)
+            longest = std::max(longest, streak);
+    }
+    return longest;
+}
+
+} // namespace
+
+std::optional<ReplanOffer> replan_offer(const KeptProgram& kept, const RunDays& done,
+                                        double today) {
+    // The kept program is in date order; the latest week whose Sunday is before today.
+    std::optional<double> week_start;
+    for (const PlannedDay& day : kept)
+        if (day.week_start + 6 < today)
+            week_start = day.week_start;
+    if (!week_start)
+        return std::nullopt;
+    ReplanOffer offer{*week_start, total_km_between(done, *week_start, *week_start + 6), 0};
+    const PlannedDay* longest = nullptr;
+    for (const PlannedDay& day : kept)
+        if (day.week_start == *week_start) {
+            offer.planned = day.week_total;
+            if (km_of(day) > 0 && (longest == nullptr || km_of(day) > km_of(*longest)))
+                longest = &day;
+        }
+    // Whole numbers: done below 70 % or above 115 % of planned.
+    const bool off_total = offer.planned > 0 && (offer.done * 100 < offer.planned * 70 ||
+                                                 offer.done * 100 > offer.planned * 115);
+    const bool short_long_run =
+        longest != nullptr &&
+        total_km_between(done, longest->day, longest->day) * 10 < km_of(*longest) * 8;
+    const bool missed = missed_in_a_row(kept, done, *week_start) >= missed_days_in_a_row;
+    if (off_total || short_long_run || missed)
+        return offer;
+    return std::nullopt;
+}
+
+std::string replan_offer_question(const ReplanOffer& offer) {
+    return "Last week: " + std::to_string(offer.done) + " of " + std::to_string(offer.planned) +
+           " km. Replan from your diary? (y/n)";
+}
