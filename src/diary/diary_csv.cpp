@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calc/calendar.h"
+#include "diary/entry_pace.h"
 #include "store/atomic_file.h"
 #include "ui/code_page.h"
 
@@ -74,7 +75,7 @@ std::string csv_header() {
     std::string header = "date,distance_km";
     for (std::string_view column : text_columns)
         header.append(",").append(column);
-    return header + ",planned_type,planned_km" + std::string(row_end);
+    return header + ",planned_type,planned_km,pace" + std::string(row_end);
 }
 
 std::string diary_csv_file_name(const std::string& base_name) {
@@ -112,6 +113,7 @@ std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
         } else {
             rows += ",,";
         }
+        rows.append(",").append(entry_pace_text(entry));
         rows += row_end;
         ++count;
         if (rows.size() >= write_chunk) {

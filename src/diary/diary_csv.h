@@ -16,6 +16,8 @@
 // | total_hours ...    | the sixteen texts of the entry as typed, one each    |
 // | planned_type       | the kept program's type of run for the day, if any   |
 // | planned_km         | the kept program's distance for the day, if any      |
+// | pace               | minutes and seconds per km, "5:30", where the total  |
+// |                    | time and the distance give one                       |
 //
 // Texts keep every byte: ASCII bytes, control characters included, as they stand, the PC
 // characters above 127 as their UTF-8 equivalents. A field with a comma, a quote, a control
