@@ -5,7 +5,7 @@
 #include "calc/calendar.h"
 #include "diary/entry_pace.h"
 #include "store/atomic_file.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 
