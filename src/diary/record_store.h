@@ -84,6 +84,19 @@ class RecordStore {
     virtual std::optional<double> planned_week_before(double day) = 0;
     virtual std::optional<double> planned_week_after(double day) = 0;
 
+    // Keeps a copy of the kept program as it stands, beside the copies kept before, marked with
+    // the time it is replaced (text such as "2027-01-25T10:15:00Z"); nothing when none is kept.
+    // Meant for the group of changes that replaces it.
+    virtual void keep_replaced_program(std::string_view replaced_at) = 0;
+    // The times of the copies kept, oldest first, and the days of the copy kept at a time.
+    virtual std::vector<std::string> replaced_program_times() = 0;
+    virtual std::vector<PlannedDay> replaced_program(std::string_view replaced_at) = 0;
+
+    // The weeks of the kept program (by their first day) for which the planner has asked
+    // whether to replan, so that it asks once a week at most.
+    virtual bool replan_offered(double week_start) = 0;
+    virtual void mark_replan_offered(double week_start) = 0;
+
     // Groups several changes into one that lands whole or not at all. Changes made outside a
     // group land one by one. Groups do not nest.
     virtual void begin_change() = 0;

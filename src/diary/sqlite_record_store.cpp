@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -40,16 +42,42 @@ constexpr const char* schema_objects_sql =
     "(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
     "ORDER BY name)";
 // A diary made before programs were kept lacks the table kept_program; it gets it with the first
-// program kept, in the same change.
+// program kept, in the same change. The tables of replaced programs and of replans offered come
+// the same way, with the first program replaced and the first offer.
 constexpr std::string_view expected_schema_objects =
     "table chain_record,table index_key,table record_value,table store_index";
-constexpr std::string_view expected_schema_objects_with_program =
-    "table chain_record,table index_key,table kept_program,table record_value,table store_index";
+constexpr std::array<std::string_view, 3> tables_made_on_use = {
+    "table kept_program", "table replaced_program", "table replan_offer"};
+
+// Whether the schema's objects, as schema_objects_sql lists them, are the store's: every table
+// made with the file, and of the tables made on use any.
+bool is_store_schema(std::string_view found) {
+    std::string rest;
+    std::size_t at = 0;
+    while (at <= found.size()) {
+        const std::size_t comma = std::min(found.find(',', at), found.size());
+        const std::string_view object = found.substr(at, comma - at);
+        if (std::find(tables_made_on_use.begin(), tables_made_on_use.end(), object) ==
+            tables_made_on_use.end())
+            rest.append(rest.empty() ? "" : ",").append(object);
+        at = comma + 1;
+    }
+    return rest == expected_schema_objects;
+}
 
 constexpr const char* kept_program_sql =
     "CREATE TABLE IF NOT EXISTS kept_program(day INTEGER PRIMARY KEY, "
     "week_start INTEGER NOT NULL, week_total INTEGER NOT NULL, type BLOB NOT NULL, "
     "dist BLOB NOT NULL, pace BLOB NOT NULL, time BLOB NOT NULL, comment BLOB NOT NULL)";
+
+constexpr const char* replaced_program_sql =
+    "CREATE TABLE IF NOT EXISTS replaced_program(replacement INTEGER NOT NULL, "
+    "replaced_at TEXT NOT NULL, day INTEGER NOT NULL, week_start INTEGER NOT NULL, "
+    "week_total INTEGER NOT NULL, type BLOB NOT NULL, dist BLOB NOT NULL, pace BLOB NOT NULL, "
+    "time BLOB NOT NULL, comment BLOB NOT NULL, PRIMARY KEY(replacement, day)) WITHOUT ROWID";
+
+constexpr const char* replan_offer_sql =
+    "CREATE TABLE IF NOT EXISTS replan_offer(week_start INTEGER PRIMARY KEY)";
 
 [[noreturn]] void not_a_store(const std::string& file_name, const std::string& reason) {
     throw FatalError(record_store_error, reason, file_name);
@@ -90,7 +118,7 @@ void check_is_store(const std::string& file_name) {
     if (!objects.step())
         probe.fail("not a diary: unexpected tables");
     const std::string found = objects.column_bytes(0);
-    if (found != expected_schema_objects && found != expected_schema_objects_with_program)
+    if (!is_store_schema(found))
         probe.fail("not a diary: unexpected tables");
 }
 
@@ -567,6 +595,87 @@ void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
     operation.done();
 }
 
+bool SqliteRecordStore::has_table(std::string_view name) {
+    SqliteStatement has(m_connection,
+                        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    has.bind_text(1, name);
+    return has.step() && has.column_integer(0) == 1;
+}
+
+void SqliteRecordStore::keep_replaced_program(std::string_view replaced_at) {
+    require_open();
+    if (kept() == nullptr)
+        return;
+    Operation operation(*m_statements);
+    m_connection.execute(replaced_program_sql);
+    SqliteStatement copy(
+        m_connection,
+        "INSERT INTO replaced_program(replacement, replaced_at, day, week_start, week_total, "
+        "type, dist, pace, time, comment) "
+        "SELECT (SELECT coalesce(max(replacement), 0) + 1 FROM replaced_program), ?1, day, "
+        "week_start, week_total, type, dist, pace, time, comment FROM kept_program");
+    copy.bind_text(1, replaced_at);
+    copy.run();
+    operation.done();
+}
+
+std::vector<std::string> SqliteRecordStore::replaced_program_times() {
+    require_open();
+    std::vector<std::string> times;
+    if (!has_table("replaced_program"))
+        return times;
+    SqliteStatement select(m_connection, "SELECT replaced_at FROM replaced_program "
+                                         "GROUP BY replacement ORDER BY replacement");
+    while (select.step())
+        times.push_back(select.column_bytes(0));
+    return times;
+}
+
+std::vector<PlannedDay> SqliteRecordStore::replaced_program(std::string_view replaced_at) {
+    require_open();
+    std::vector<PlannedDay> days;
+    if (!has_table("replaced_program"))
+        return days;
+    SqliteStatement select(m_connection,
+                           "SELECT day, week_start, week_total, type, dist, pace, time, comment "
+                           "FROM replaced_program WHERE replacement = (SELECT max(replacement) "
+                           "FROM replaced_program WHERE replaced_at = ?1) ORDER BY day");
+    select.bind_text(1, replaced_at);
+    while (select.step())
+        days.push_back(planned_day_in(select));
+    return days;
+}
+
+bool SqliteRecordStore::replan_offered(double week_start) {
+    require_open();
+    if (!has_table("replan_offer"))
+        return false;
+    SqliteStatement select(m_connection, "SELECT count(*) FROM replan_offer WHERE week_start = ?1");
+    select.bind(1, whole_day(week_start));
+    return select.step() && select.column_integer(0) > 0;
+}
+
+void SqliteRecordStore::mark_replan_offered(double week_start) {
+    require_open();
+    Operation operation(*m_statements);
+    m_connection.execute(replan_offer_sql);
+    SqliteStatement insert(m_connection,
+                           "INSERT OR IGNORE INTO replan_offer(week_start) VALUES(?1)");
+    insert.bind(1, whole_day(week_start));
+    insert.run();
+    operation.done();
+}
+
+PlannedDay SqliteRecordStore::planned_day_in(const SqliteStatement& select) const {
+    PlannedDay day;
+    day.day = static_cast<double>(select.column_integer(0));
+    day.week_start = static_cast<double>(select.column_integer(1));
+    day.week_total = static_cast<int>(select.column_integer(2));
+    for (std::size_t i = 0; i < planned_text_count; ++i)
+        day.texts[i] = select.column_bytes(static_cast<int>(3 + i));
+    return day;
+}
+
 std::vector<PlannedDay> SqliteRecordStore::planned_days(double first, double last) {
     std::vector<PlannedDay> days;
     KeptStatements* statements = kept();
@@ -576,14 +685,8 @@ std::vector<PlannedDay> SqliteRecordStore::planned_days(double first, double las
     StatementUse use(select);
     select.bind(1, whole_day(first));
     select.bind(2, whole_day(last));
-    while (select.step()) {
-        PlannedDay& day = days.emplace_back();
-        day.day = static_cast<double>(select.column_integer(0));
-        day.week_start = static_cast<double>(select.column_integer(1));
-        day.week_total = static_cast<int>(select.column_integer(2));
-        for (std::size_t i = 0; i < planned_text_count; ++i)
-            day.texts[i] = select.column_bytes(static_cast<int>(3 + i));
-    }
+    while (select.step())
+        days.push_back(planned_day_in(select));
     return days;
 }
 

@@ -22,6 +22,7 @@ constexpr int long_run_day = 4;
 constexpr int available_days = 5;
 constexpr int speed_sessions = 6;
 constexpr int goal_race = 7;
+constexpr int replan = 8;
 } // namespace program_item
 
 namespace diary_item {

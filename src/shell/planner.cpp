@@ -1,12 +1,16 @@
 #include "shell/planner.h"
 
+#include <ctime>
+
 #include "assessment/goal_suggestion.h"
+#include "calc/calendar.h"
 #include "diary/diary.h"
 #include "diary/diary_csv.h"
 #include "diary_screens/diary_graph.h"
 #include "diary_screens/diary_list.h"
 #include "diary_screens/diary_screen.h"
 #include "display/program_page.h"
+#include "display/replan_window.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
 #include "inputs/goal_race.h"
@@ -15,12 +19,14 @@
 #include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
 #include "inputs/training_dialogs.h"
-#include "planning/kept_plan.h"
 #include "planning/plan_program.h"
+#include "planning/program_keeping.h"
+#include "planning/replan.h"
 #include "shell/menu_definition.h"
 #include "store/data_files.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "text/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/session_end.h"
@@ -93,6 +99,62 @@ void Planner::plan_a_program() {
     close_program_page(page);
 }
 
+// Plans the kept program again from what the diary says was run, shows old and new side by side
+// and, when the runner takes it, keeps it and shows it as Plan a Program does. Without a name, a
+// diary or a kept program a message says what is missing.
+void Planner::replan_from_diary() {
+    const std::string base_name = runner_base_name(m_db);
+    if (!base_name.empty() &&
+        !m_services.diary_store.store_exists(file_system_name(base_name + ".dba"))) {
+        message_box(m_screen, message_row, "You have no diary yet.  Add an Entry first");
+        return;
+    }
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    SilentProgress quiet;
+    ReplanOutcome outcome = replan_program(
+        m_db, *diary, {m_services.clock, m_services.random, m_services.memory, quiet});
+    if (const auto* refusal = std::get_if<ReplanRefusal>(&outcome)) {
+        close_diary(*diary);
+        message_box(m_screen, message_row, refusal->message);
+        return;
+    }
+    const Replan& replan = std::get<Replan>(outcome);
+    ReplanChoice choice = ReplanChoice::keep;
+    {
+        const HelpContextScope context(m_db, "replan");
+        choice = replan_window(m_screen, replan, [this] { show_current_help(m_db, m_screen); });
+    }
+    if (choice == ReplanChoice::accept) {
+        try {
+            accept_replan(m_db, *diary, replan, std::time(nullptr));
+        } catch (const FatalError& error) {
+            close_diary(*diary);
+            message_box(m_screen, message_row, "Your new program is not kept: " + error.summary());
+            return;
+        }
+    }
+    close_diary(*diary);
+    if (choice == ReplanChoice::suggest_goal) {
+        suggest_goal_quietly();
+        refresh_goal_summary(m_db, m_screen, m_services.clock);
+        return;
+    }
+    if (choice != ReplanChoice::accept)
+        return;
+    // The program page of the plan taken, with its printing and calendar box; kept already.
+    ProgramPage page{m_db,
+                     m_screen,
+                     m_services.clock,
+                     m_services.printer,
+                     week_form_runner(m_editor, m_screen, m_hooks),
+                     base_name};
+    open_program_page(page);
+    show_plan_outcome(page, PlannedProgram{replan.plan, replan.weeks, replan.new_rating, {}});
+    close_program_page(page);
+}
+
 std::optional<int> Planner::main_menu() {
     const HelpContextScope context(m_db, "main_menu");
     PulldownCallbacks callbacks;
@@ -125,6 +187,9 @@ void Planner::menu_action(MenuSelection selection) {
             return;
         case program_item::plan:
             plan_a_program();
+            return;
+        case program_item::replan:
+            replan_from_diary();
             return;
         case program_item::running_days:
             ask_train_days(m_db, m_screen);
@@ -195,16 +260,17 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
     return open_diary(m_db, m_services.diary_store, base_name);
 }
 
-// Keeps the designed program in the runner's diary, where the diary sets it beside the runs; a
-// runner without a name keeps nothing. A diary that cannot take it is reported, and the page goes
-// on with the program all the same.
+// Keeps the designed program in the runner's diary from today on, where the diary sets it beside
+// the runs; the days before today keep what was planned for them, so that planned against done
+// stays true, and the program replaced is kept too. A runner without a name keeps nothing. A diary
+// that cannot take it is reported, and the page goes on with the program all the same.
 void Planner::keep_designed_program(const WeekPlan& plan) {
     const std::string base_name = runner_base_name(m_db);
     if (base_name.empty())
         return;
     try {
         const auto diary = open_diary(m_db, m_services.diary_store, base_name);
-        keep_program(*diary, kept_program_of(plan));
+        keep_program_from(*diary, plan, today_day_number(m_services.clock), std::time(nullptr));
         close_diary(*diary);
     } catch (const FatalError& error) {
         message_box(m_screen, message_row, "Program not kept in your diary: " + error.summary());

@@ -87,6 +87,26 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->replace_kept_program(program);
     }
+    void keep_replaced_program(std::string_view replaced_at) override {
+        count();
+        m_real->keep_replaced_program(replaced_at);
+    }
+    std::vector<std::string> replaced_program_times() override {
+        count();
+        return m_real->replaced_program_times();
+    }
+    std::vector<PlannedDay> replaced_program(std::string_view replaced_at) override {
+        count();
+        return m_real->replaced_program(replaced_at);
+    }
+    bool replan_offered(double week_start) override {
+        count();
+        return m_real->replan_offered(week_start);
+    }
+    void mark_replan_offered(double week_start) override {
+        count();
+        m_real->mark_replan_offered(week_start);
+    }
     std::vector<PlannedDay> planned_days(double first, double last) override {
         count();
         return m_real->planned_days(first, last);
