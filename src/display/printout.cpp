@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 
 #include "calc/calendar.h"
+#include "calc/clock.h"
 #include "display/print_format.h"
 #include "store/fact_database.h"
 
@@ -21,7 +23,23 @@ void print_rating(std::string& out, std::string_view indent, const PrintHeading&
     out += heading.success;
 }
 
+std::string capitalised(std::string name) {
+    if (!name.empty())
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 } // namespace
+
+std::string runner_display_name(const FactDatabase& db) {
+    return capitalised(db.get_field("input", "FirstName")) + " " +
+           capitalised(db.get_field("input", "LastName"));
+}
+
+std::string design_date_text(const Clock& clock) {
+    const double today = today_day_number(clock);
+    return weekday_name(today) + " " + date_text(today);
+}
 
 void print_heading(std::string& out, const PrintHeading& heading) {
     append_formatted(out, "Program for %2km race on %-15    %-15 for %-15",

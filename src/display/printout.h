@@ -5,7 +5,15 @@
 
 #include "designer/week_plan.h"
 
+class Clock;
 class FactDatabase;
+
+// The first and last name of the form "input", each with a capital, joined by a blank, as the
+// program page and the printout name the runner.
+std::string runner_display_name(const FactDatabase& db);
+
+// The day a program is designed, today: "Mon Jan 8, 1990".
+std::string design_date_text(const Clock& clock);
 
 // What the heading of every page of the printout names.
 struct PrintHeading {

@@ -34,18 +34,6 @@ void put(Screen& screen, Position at, std::string_view text) {
     screen.write_field(at.row, at.column, static_cast<int>(shown.size()), shown);
 }
 
-std::string capitalised(std::string name) {
-    if (!name.empty())
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    return name;
-}
-
-// Today as "Mon Jan 8, 1990".
-std::string design_date_text(const Clock& clock) {
-    const double today = today_day_number(clock);
-    return weekday_name(today) + " " + date_text(today);
-}
-
 // The box of the print question: the question on its first inside line, the calendar key on the
 // second; gives the key pressed.
 Key ask_print(Screen& screen) {
@@ -82,11 +70,6 @@ void PageProgress::designing_week(int week) {
 
 void PageProgress::design_done() {
     put(m_screen, progress_clear_position, std::string(progress_clear_width, ' '));
-}
-
-std::string runner_display_name(const FactDatabase& db) {
-    return capitalised(db.get_field("input", "FirstName")) + " " +
-           capitalised(db.get_field("input", "LastName"));
 }
 
 void fill_week_form(FactDatabase& db, const WeekRecord& week) {

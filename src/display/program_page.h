@@ -77,9 +77,6 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week);
 void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string_view name,
                  std::string_view goal_distance, std::string_view design_date);
 
-// The first and last name of the form "input", each with a capital, joined by a blank.
-std::string runner_display_name(const FactDatabase& db);
-
 // The design's progress line, in the current window.
 class PageProgress final : public DesignProgress {
   public:

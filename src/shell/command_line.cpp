@@ -13,17 +13,23 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
 }
 
 constexpr std::string_view seed_option = "--seed";
+constexpr std::string_view replan_job = "replan";
 
 } // namespace
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     CommandLine command;
+    if (!arguments.empty() && arguments.front() == replan_job) {
+        command.action = CommandAction::replan;
+        command.job_arguments.assign(arguments.begin() + 1, arguments.end());
+        return command;
+    }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h")
-            return {CommandAction::help, {}, {}};
+            return {CommandAction::help, {}, {}, {}};
         if (argument == "--version" || argument == "-V")
-            return {CommandAction::version, {}, {}};
+            return {CommandAction::version, {}, {}, {}};
         std::optional<std::string_view> seed_text;
         if (argument == seed_option && i + 1 < arguments.size())
             seed_text = arguments[++i];
@@ -32,7 +38,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
             seed_text = argument.substr(seed_option.size() + 1);
         const auto seed = seed_text ? whole_number(*seed_text) : std::nullopt;
         if (!seed)
-            return {CommandAction::bad_usage, std::string(argument), {}};
+            return {CommandAction::bad_usage, std::string(argument), {}, {}};
         command.seed = seed;
     }
     return command;
@@ -40,6 +46,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string usage_text() {
     return "Usage: zarnik [--seed N | --help | --version]\n"
+           "       zarnik replan BASE [--accept] [--seed N]\n"
            "\n"
            "A keyboard-driven training planner for distance runners, full-screen in a terminal of\n"
            "at least 80 x 25.\n"
@@ -56,6 +63,10 @@ std::string usage_text() {
            "                                       back when the last name is entered, in the\n"
            "                                       current folder\n"
            "  <name>.dba                           the runner's diary, in the current folder\n"
+           "\n"
+           "Commands:\n"
+           "  replan BASE  plan the program kept in BASE.dba again from the diary; see\n"
+           "               zarnik replan --help\n"
            "\n"
            "Keys:\n"
            "  arrows, Enter, a highlighted letter  choose from the menus\n"

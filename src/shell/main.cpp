@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "designer/random_source.h"
 #include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
+#include "jobs/replan_job.h"
 #include "shell/command_line.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
@@ -37,6 +39,14 @@ int run_planner(std::optional<std::uint64_t> seed) {
     });
 }
 
+// The job on the command line, with the system's date, memory and diary store.
+int run_replan_command(std::span<const std::string_view> arguments) {
+    SystemClock clock;
+    SystemMemoryGauge memory;
+    SqliteStoreOpener diary_store;
+    return run_replan_job(arguments, {clock, memory, diary_store}, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +55,8 @@ int main(int argc, char** argv) {
     switch (command.action) {
     case CommandAction::run:
         return run_planner(command.seed);
+    case CommandAction::replan:
+        return run_replan_command(command.job_arguments);
     case CommandAction::help:
         std::fputs(usage_text().c_str(), stdout);
         return 0;

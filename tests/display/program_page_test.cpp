@@ -10,6 +10,7 @@
 #include "designer/random_source.h"
 #include "display/display_folder.h"
 #include "display/printer.h"
+#include "display/printout.h"
 #include "display/program_page.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
