@@ -31,15 +31,23 @@ double monday_of(double day_number);
 // empty text when none was typed.
 std::string run_time_text(const DiaryRecord& record);
 
-// One week of the list: the week line, then its entries newest first, each with the planned
-// day of the kept program where there is one.
+// One line of a week in the list below its week line: a run of the diary, or a planned running
+// day before today without an entry, which was missed.
+struct DiaryLine {
+    double day = 0;
+    std::optional<DiaryRecord> entry;  // absent on a missed day
+    std::optional<PlannedDay> planned; // the kept program's day, where there is one
+    bool risky = false; // a run more than 10 % above the longest of the 30 days before it
+};
+
+// One week of the list: the week line, then its days newest first.
 struct DiaryWeek {
     double monday = 0;
-    int done = 0;                     // km run
-    std::optional<int> planned;       // km planned, when the kept program has the week
-    std::vector<DiaryRecord> entries; // newest first
-    std::vector<std::optional<PlannedDay>> planned_days; // beside each entry
-    int lines() const { return 1 + static_cast<int>(entries.size()); }
+    int done = 0;               // km run
+    std::optional<int> planned; // km planned, when the kept program has the week
+    int missed = 0;             // planned running days before today without an entry
+    std::vector<DiaryLine> days;
+    int lines() const { return 1 + static_cast<int>(days.size()); }
 };
 
 // The weeks the list shows, read from the diary a week at a time: every week with an entry,
@@ -57,6 +65,7 @@ class DiaryWeeks {
     std::optional<double> planned_in_reach(std::optional<double> start) const;
 
     Diary& m_diary;
+    double m_today;
     double m_this_week;
 };
 

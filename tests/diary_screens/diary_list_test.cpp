@@ -99,14 +99,15 @@ TEST_F(DiaryListTest, WeeksAndEntriesNewestFirstWithoutAProgram) {
     DiaryList list(*diary, clock);
     EXPECT_EQ(shown(list),
               "─ Week of Mar 23, 1992 ───────────────── run    10 km ──────────────────────────\n"
-              " Tue Mar 24, 1992    10  45:30     easy            good\n"
+              " Tue Mar 24, 1992    10  45:30     4:33  easy       good\n"
               "─ Week of Mar 16, 1992 ───────────────── run    29 km ──────────────────────────\n"
-              " Sun Mar 22, 1992    21  1:50:00   long            tired\n"
-              " Wed Mar 18, 1992     8            intervals\n"
+              // 21 km is far above the 12 km of 3 March, the longest of the 30 days before.
+              " Sun Mar 22, 1992    21! 1:50:00   5:14  long       tired\n"
+              " Wed Mar 18, 1992     8                  intervals\n"
               "─ Week of Mar 2, 1992 ────────────────── run    12 km ──────────────────────────\n"
-              " Tue Mar 3, 1992     12  1:05:00   ☺•"
+              " Tue Mar 3, 1992     12  1:05:00   5:25  ☺•"
               "\xc2\xa0"
-              "○steady run  a feeling fa\n");
+              "○steady a feeling fa\n");
     EXPECT_EQ(list.selected_day(), march(24)); // the newest entry, not its week line
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
@@ -115,18 +116,26 @@ TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
     save_fixture();
     keep_program(*diary, kept_program_of(march_plan()));
     DiaryList list(*diary, clock);
-    // The week of 9 March was planned and not run; the week of 30 March lies ahead.
+    // The week of 9 March was planned and not run; the week of 30 March lies ahead. Planned
+    // running days before today without a run are missed, and each week counts its own.
     EXPECT_EQ(shown(list),
               "─ Week of Mar 23, 1992 ───────────────── run    10 km ──── planned    41 km ────\n"
-              " Tue Mar 24, 1992    10  45:30     easy            good          intervals    8\n"
-              "─ Week of Mar 16, 1992 ───────────────── run    29 km ──── planned    40 km ────\n"
-              " Sun Mar 22, 1992    21  1:50:00   long            tired         long        20\n"
-              " Wed Mar 18, 1992     8            intervals                     rest\n"
-              "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
-              "─ Week of Mar 2, 1992 ────────────────── run    12 km ──── planned    38 km ────\n"
-              " Tue Mar 3, 1992     12  1:05:00   ☺•"
+              " Tue Mar 24, 1992    10  45:30     4:33  easy       good         intervals    8\n"
+              "─ Week of Mar 16, 1992 ── 2 missed ───── run    29 km ──── planned    40 km ────\n"
+              " Sun Mar 22, 1992    21! 1:50:00   5:14  long       tired        long        20\n"
+              " Thu Mar 19, 1992                        missed                  easy        12\n"
+              " Wed Mar 18, 1992     8                  intervals               rest\n"
+              " Tue Mar 17, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 9, 1992 ─── 3 missed ───── run     0 km ──── planned    39 km ────\n"
+              " Sun Mar 15, 1992                        missed                  long        20\n"
+              " Thu Mar 12, 1992                        missed                  easy        11\n"
+              " Tue Mar 10, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 2, 1992 ─── 2 missed ───── run    12 km ──── planned    38 km ────\n"
+              " Sun Mar 8, 1992                         missed                  long        20\n"
+              " Thu Mar 5, 1992                         missed                  easy        10\n"
+              " Tue Mar 3, 1992     12  1:05:00   5:25  ☺•"
               "\xc2\xa0"
-              "○steady run  a feeling fa  intervals    8\n");
+              "○steady a feeling fa intervals    8\n");
 }
 
 // The diary form's planned line follows the date typed into the form; the other fields show what
@@ -187,11 +196,21 @@ TEST_F(DiaryListTest, PlannedWeeksAheadOfTodayAreLeftOut) {
     DiaryList list(*diary, clock);
     EXPECT_EQ(shown(list),
               "─ Week of Apr 6, 1992 ────────────────── run     7 km ──────────────────────────\n"
-              " Wed Apr 8, 1992      7            easy\n"
-              "─ Week of Mar 23, 1992 ───────────────── run     0 km ──── planned    41 km ────\n"
-              "─ Week of Mar 16, 1992 ───────────────── run     0 km ──── planned    40 km ────\n"
-              "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
-              "─ Week of Mar 2, 1992 ────────────────── run     0 km ──── planned    38 km ────\n");
+              " Wed Apr 8, 1992      7                  easy\n"
+              "─ Week of Mar 23, 1992 ── 1 missed ───── run     0 km ──── planned    41 km ────\n"
+              " Tue Mar 24, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 16, 1992 ── 3 missed ───── run     0 km ──── planned    40 km ────\n"
+              " Sun Mar 22, 1992                        missed                  long        20\n"
+              " Thu Mar 19, 1992                        missed                  easy        12\n"
+              " Tue Mar 17, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 9, 1992 ─── 3 missed ───── run     0 km ──── planned    39 km ────\n"
+              " Sun Mar 15, 1992                        missed                  long        20\n"
+              " Thu Mar 12, 1992                        missed                  easy        11\n"
+              " Tue Mar 10, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 2, 1992 ─── 3 missed ───── run     0 km ──── planned    38 km ────\n"
+              " Sun Mar 8, 1992                         missed                  long        20\n"
+              " Thu Mar 5, 1992                         missed                  easy        10\n"
+              " Tue Mar 3, 1992                         missed                  intervals    8\n");
 }
 
 TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
@@ -301,7 +320,7 @@ TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     };
     terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // to 22 March
     terminal.then([&] { EXPECT_EQ(terminal.attribute_at(diary_list_first_row + 3, 2), 112); });
-    terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // a week line: nothing
+    terminal.keys({KeyKind::down, KeyKind::cr}); // a missed day: nothing to open
     terminal.keys({KeyKind::end, KeyKind::cr, KeyKind::esc});
     diary_list_screen(*diary, screen, clock, actions);
     EXPECT_EQ(opened, (std::vector<std::string>{
