@@ -6,6 +6,7 @@
 #include "calc/clock.h"
 #include "calc/rounding.h"
 #include "forms/form_editor.h"
+#include "planning/risky_runs.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
 #include "ui/message_box.h"
@@ -186,12 +187,19 @@ FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock
             message_box(screen, message_row, entry.refusal);
         return FormStore::refused;
     }
+    const DiaryRecord& record = *entry.record;
+    const std::vector<DiaryRecord> stored = entries_between(diary, record.day, record.day);
     try {
-        save_entry(diary, entry.record->day, *entry.record);
+        save_entry(diary, record.day, record);
     } catch (const FatalError& error) {
         message_box(screen, message_row, "Not saved: " + error.summary());
         return FormStore::failed;
     }
+    // A run far beyond the longest before it is worth a warning when it is typed, not each time
+    // the form passes over it again unchanged.
+    const bool changed = stored.empty() || stored.front() != record;
+    if (const auto risky = changed ? risky_entry(diary, record) : std::nullopt)
+        message_box(screen, message_row, risky_run_notice(*risky));
     return FormStore::saved;
 }
 

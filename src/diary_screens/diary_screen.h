@@ -52,7 +52,10 @@ enum class FormStore { saved, refused, failed };
 
 // Saves the form as the entry of its date. A form that cannot be saved, and a save that fails
 // (a full disk: the diary stays as it was), are reported in a message box saying why; the
-// program goes on either way. A form holding nothing but a date is not saved without a word.
+// program goes on either way. A form holding nothing but a date is not saved without a word. A
+// run saved new or changed that lies more than 10 % above the longest of the 30 days before it
+// brings a notice saying so ("21 km is 31 % above your longest run of the last 30 days
+// (16 km)"); it is saved all the same.
 FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock);
 
 // One round of editing the form "diaryin" in its window: the key that ended it.

@@ -155,6 +155,24 @@ TEST_F(DiaryScreenTest, LeavingAtOnceStoresTheLatestAgainInPlace) {
     EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
 }
 
+// A run typed far above the longest of the 30 days before it is saved with a notice; paging over
+// it again unchanged says nothing more, and a run within 10 % says nothing at all.
+TEST_F(DiaryScreenTest, RiskyRunIsSavedWithANotice) {
+    auto diary = open_diary(db, opener, "ABc");
+    run(diary, {{typed("1", "3", "92", "16"), KeyKind::pgup},
+                {typed("10", "3", "92", "17"), KeyKind::pgup}, // 6 % above: nothing
+                {typed("1", "2", "92", "40"), KeyKind::esc}}); // no run before it
+
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    // The 40 km of 1 February lie 48 days back.
+    expect_message("21 km is 24 % above your longest run of the last 30 days (17 km)");
+    run(diary, {{typed("20", "3", "92", "21"), KeyKind::esc}});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    // Unchanged, it is stored again in place without a word.
+    run(diary, {{nothing, KeyKind::home}, {nothing, KeyKind::end}, {nothing, KeyKind::esc}});
+    EXPECT_EQ(stored_days(*diary).size(), 4u);
+}
+
 // Each form as typed: saved as which date and distance, or refused with which message.
 TEST_F(DiaryScreenTest, FormIsSavedOrRefusedWithItsReason) {
     struct Case {
