@@ -78,7 +78,6 @@ class SqliteRecordStore final : public RecordStore {
     void require_open() const;
     std::optional<std::string> neighbour_key(IndexHandle index, SqliteStatement& statement,
                                              std::string_view key);
-    bool has_table(std::string_view name);
     // The planned day in the row of a statement that selects day, week_start, week_total and the
     // five texts.
     PlannedDay planned_day_in(const SqliteStatement& select) const;

@@ -9,7 +9,7 @@
 #include "assessment/goal_distance.h"
 #include "calc/calendar.h"
 #include "display/print_delivery.h"
-#include "display/printout.h"
+#include "printout/printout.h"
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "ui/attribute.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "calc/calendar.h"
-#include "display/print_format.h"
-#include "display/printout.h"
+#include "printout/print_format.h"
+#include "printout/printout.h"
 #include "store/fact_database.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "designer/random_source.h"
 #include "display/display_folder.h"
 #include "display/printer.h"
-#include "display/printout.h"
+#include "printout/printout.h"
 #include "display/program_page.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "display/printout.h"
+#include "printout/printout.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "display/print_format.h"
+#include "printout/print_format.h"
 #include "store/fact_database.h"
 
 namespace {
