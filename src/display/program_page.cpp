@@ -1,5 +1,6 @@
 #include "display/program_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <ctime>
@@ -9,8 +10,8 @@
 #include "assessment/goal_distance.h"
 #include "calc/calendar.h"
 #include "display/print_delivery.h"
-#include "printout/printout.h"
 #include "forms/form_editor.h"
+#include "printout/printout.h"
 #include "store/fact_database.h"
 #include "ui/attribute.h"
 #include "ui/message_box.h"
@@ -22,6 +23,8 @@ constexpr std::string_view week_form = "week";
 constexpr Attribute no_frame = 0;
 constexpr std::array<std::string_view, days_per_week> day_prefixes = {"Mon", "Tue", "Wed", "Thu",
                                                                       "Fri", "Sat", "Sun"};
+// The width of the day's distance fields of the form "week".
+constexpr std::size_t dist_field_width = 3;
 constexpr std::string_view print_question = "Press P to print";
 constexpr std::string_view calendar_hint = "C for calendar";
 
@@ -72,7 +75,8 @@ void PageProgress::design_done() {
     put(m_screen, progress_clear_position, std::string(progress_clear_width, ' '));
 }
 
-void fill_week_form(FactDatabase& db, const WeekRecord& week) {
+void fill_week_form(FactDatabase& db, const WeekRecord& week,
+                    const std::vector<double>& risky_days) {
     db.set_field(week_form, "StartDate", date_text(week.start_date));
     db.set_field(week_form, "WeekNo", std::to_string(week.week_no));
     db.set_field(week_form, "TotalDist", std::to_string(week.total_dist));
@@ -80,7 +84,12 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week) {
         const std::string day(day_prefixes[i]);
         const DayRecord& record = week.days[i];
         db.set_field(week_form, day + "Type", record.type);
-        db.set_field(week_form, day + "Dist", record.dist);
+        const double date = week.start_date + static_cast<double>(i);
+        const bool risky =
+            std::find(risky_days.begin(), risky_days.end(), date) != risky_days.end();
+        db.set_field(week_form, day + "Dist",
+                     risky && record.dist.size() < dist_field_width ? record.dist + "!"
+                                                                    : record.dist);
         db.set_field(week_form, day + "Pace", record.pace);
         db.set_field(week_form, day + "Time", record.time);
         db.set_field(week_form, day + "Comment", record.comment);
@@ -90,7 +99,7 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week) {
 Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
     const int current = page.db.get_int("pweek");
     if (current >= 1 && current <= static_cast<int>(plan.size())) {
-        fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)]);
+        fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)], page.risky_days);
     } else {
         fill_week_form(page.db, WeekRecord{});
         // An empty week has no date or numbers to show either.
@@ -135,7 +144,7 @@ void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string
     const char answer = upper_case(ask_print(page.screen));
     if (answer == 'P') {
         const std::string text =
-            print_program(page.db, plan, weeks, name, goal_distance, design_date);
+            print_program(page.db, plan, weeks, name, goal_distance, design_date, page.risky_days);
         print_or_save(page.screen, page.printer, page_message_row, page.base_name, text);
     } else if (answer == 'C') {
         save_calendar(page.screen, page_message_row, page.base_name, plan, std::time(nullptr));

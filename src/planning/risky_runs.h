@@ -17,6 +17,3 @@ std::optional<RiskyRun> risky_entry(Diary& diary, const DiaryRecord& entry);
 // The days of the plan whose run is more than 10 % above the longest run, done (the diary's
 // before today) or planned, of the 30 days before it; race day left out. In date order.
 std::vector<double> risky_planned_days(const WeekPlan& plan, const RunDays& done, double today);
-
-// The setting that counts them for the rating report of the program last shown.
-inline constexpr std::string_view risky_runs_setting = "risky_runs";

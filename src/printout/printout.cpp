@@ -47,13 +47,15 @@ void print_heading(std::string& out, const PrintHeading& heading) {
     out += '\n';
 }
 
-void print_day(std::string& out, std::string_view day_name, const DayRecord& day) {
-    append_formatted(out, "%  %-9  %2  %-9  %4  %-35",
-                     {day_name, day.type, day.dist, day.pace, day.time, day.comment});
+void print_day(std::string& out, std::string_view day_name, const DayRecord& day, RunMark mark) {
+    append_formatted(
+        out, mark == RunMark::risky ? "%  %-9  %2! %-9  %4  %-35" : "%  %-9  %2  %-9  %4  %-35",
+        {day_name, day.type, day.dist, day.pace, day.time, day.comment});
     out += '\n';
 }
 
-int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan) {
+int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan,
+               const std::vector<double>& risky_days) {
     const int printed = db.get_int("pweek");
     const WeekRecord& week = plan.at(static_cast<std::size_t>(printed - 1));
     out += "\n\n";
@@ -64,8 +66,12 @@ int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan) {
     out += std::to_string(week.total_dist);
     out += " km\n\n";
     out += "Day    Type     Dist   Pace    Time             Comment\n\n";
-    for (std::size_t day = 0; day < day_names.size(); ++day)
-        print_day(out, day_names[day], week.days[day]);
+    for (std::size_t day = 0; day < day_names.size(); ++day) {
+        const double date = week.start_date + static_cast<double>(day);
+        const bool risky =
+            std::find(risky_days.begin(), risky_days.end(), date) != risky_days.end();
+        print_day(out, day_names[day], week.days[day], risky ? RunMark::risky : RunMark::none);
+    }
     out += "\n\n";
     db.set_int("pweek", printed + 1);
     return printed;
@@ -84,7 +90,8 @@ PageEnd page_end(std::string& out, int printed, int weeks, const PrintHeading& h
 }
 
 std::string print_program(FactDatabase& db, const WeekPlan& plan, int weeks, std::string_view name,
-                          std::string_view goal_distance, std::string_view design_date) {
+                          std::string_view goal_distance, std::string_view design_date,
+                          const std::vector<double>& risky_days) {
     const double race_day = db.find_real("goal_date").value_or(0.0);
     const PrintHeading heading{
         std::string(goal_distance), weekday_name(race_day) + " " + date_text(race_day),
@@ -102,7 +109,7 @@ std::string print_program(FactDatabase& db, const WeekPlan& plan, int weeks, std
     if (printable < 1)
         return out;
     for (;;) {
-        const int printed = print_week(out, db, plan);
+        const int printed = print_week(out, db, plan, risky_days);
         if (page_end(out, printed, printable, heading) == PageEnd::finished)
             break;
     }

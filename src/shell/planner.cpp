@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "assessment/goal_suggestion.h"
+#include "assessment/rating_advice.h"
 #include "calc/calendar.h"
 #include "diary/diary.h"
 #include "diary/diary_csv.h"
@@ -22,6 +23,7 @@
 #include "planning/plan_program.h"
 #include "planning/program_keeping.h"
 #include "planning/replan.h"
+#include "planning/risky_runs.h"
 #include "shell/menu_definition.h"
 #include "store/data_files.h"
 #include "store/fact_file.h"
@@ -95,6 +97,8 @@ void Planner::plan_a_program() {
         message_box(m_screen, message_row, refusal->message);
         return;
     }
+    if (const auto* program = std::get_if<PlannedProgram>(&outcome))
+        mark_risky_runs(page, program->plan);
     show_plan_outcome(page, outcome);
     close_program_page(page);
 }
@@ -150,9 +154,30 @@ void Planner::replan_from_diary() {
                      m_services.printer,
                      week_form_runner(m_editor, m_screen, m_hooks),
                      base_name};
+    mark_risky_runs(page, replan.plan);
     open_program_page(page);
     show_plan_outcome(page, PlannedProgram{replan.plan, replan.weeks, replan.new_rating, {}});
     close_program_page(page);
+}
+
+// The planned runs more than 10 % above the longest run, done or planned, of the 30 days before
+// them, marked on the page and counted for the rating report. Without a diary only the plan's
+// own runs count.
+void Planner::mark_risky_runs(ProgramPage& page, const WeekPlan& plan) {
+    RunDays done;
+    const std::string base_name = runner_base_name(m_db);
+    try {
+        if (!base_name.empty() &&
+            m_services.diary_store.store_exists(file_system_name(base_name + ".dba"))) {
+            const auto diary = open_diary(m_db, m_services.diary_store, base_name);
+            done = diary_run_days(*diary);
+            close_diary(*diary);
+        }
+    } catch (const FatalError&) {
+        // A diary that cannot be read leaves the runs done out; keeping the program says why.
+    }
+    page.risky_days = risky_planned_days(plan, done, today_day_number(m_services.clock));
+    m_db.set_int(risky_runs_setting, static_cast<int>(page.risky_days.size()));
 }
 
 std::optional<int> Planner::main_menu() {

@@ -10,6 +10,7 @@
 #include "ui/pulldown_menu.h"
 
 class Diary;
+struct ProgramPage;
 class Screen;
 
 // Exit status after Quit.
@@ -45,6 +46,7 @@ class Planner {
     void suggest_goal_quietly();
     void plan_a_program();
     void replan_from_diary();
+    void mark_risky_runs(ProgramPage& page, const WeekPlan& plan);
     void edit_personal_details();
     void quit_program();
     std::unique_ptr<Diary> open_runner_diary();

@@ -59,6 +59,19 @@ TEST(RatingAdviceTest, StatementsFromTheFactors) {
     }
 }
 
+TEST(RatingAdviceTest, RiskyRunsOfTheProgramAreCounted) {
+    FactDatabase db;
+    for (const char* factor : {"fact_speed", "fact_time", "fact_day"})
+        db.set_real(factor, 1.0);
+    for (const auto& [count, line] :
+         {std::pair{0, ""},
+          {1, "1 planned run is over 10 % above the longest run of the 30 days before."},
+          {4, "4 planned runs are over 10 % above the longest run of the 30 days before."}}) {
+        db.set_int(risky_runs_setting, count);
+        EXPECT_EQ(rating_advice(db)[7], line);
+    }
+}
+
 TEST(RatingAdviceTest, SaysSoWithoutARating) {
     FactDatabase db;
     RatingAdvice lines = rating_advice(db);
