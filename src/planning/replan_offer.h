@@ -17,7 +17,8 @@ struct ReplanOffer {
 // The latest complete week of the kept program (its seven days all before today), when it went
 // far from the plan: done below 70 % or above 115 % of planned km, or the run on its longest
 // planned day below 80 % of it, or five or more planned running days in a row without an entry
-// (counted across weeks) reaching into it. Absent otherwise.
+// (counted across weeks) reaching into it. Absent otherwise, and once the program's last day lies
+// in this week or before it.
 std::optional<ReplanOffer> replan_offer(const KeptProgram& kept, const RunDays& done, double today);
 
 // "Last week: 28 of 45 km. Replan from your diary? (y/n)".

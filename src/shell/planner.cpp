@@ -23,6 +23,7 @@
 #include "planning/plan_program.h"
 #include "planning/program_keeping.h"
 #include "planning/replan.h"
+#include "planning/replan_offer.h"
 #include "planning/risky_runs.h"
 #include "shell/menu_definition.h"
 #include "store/data_files.h"
@@ -307,7 +308,10 @@ void Planner::add_diary_entry() {
     if (diary == nullptr)
         return;
     diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks);
+    const bool replan = replan_wanted(*diary);
     close_diary(*diary);
+    if (replan)
+        replan_from_diary();
 }
 
 // The list of entries; Enter edits one in the diary form, E writes the CSV file.
@@ -323,7 +327,34 @@ void Planner::display_diary() {
     actions.export_csv = [&] { export_diary(*diary); };
     actions.help = [this] { show_current_help(m_db, m_screen); };
     diary_list_screen(*diary, m_screen, m_services.clock, actions);
+    const bool replan = replan_wanted(*diary);
     close_diary(*diary);
+    if (replan)
+        replan_from_diary();
+}
+
+// When the latest complete week of the kept program went far from the plan, asks once for that
+// week whether to replan: "Last week: 28 of 45 km. Replan from your diary? (y/n)". The week is
+// kept as asked whatever the answer, so that the question does not come again for it.
+bool Planner::replan_wanted(Diary& diary) {
+    RecordStore& store = diary.store();
+    const auto offer = replan_offer(store.planned_days(-1.0e7, 1.0e7), diary_run_days(diary),
+                                    today_day_number(m_services.clock));
+    if (!offer || store.replan_offered(offer->week_start))
+        return false;
+    try {
+        store.mark_replan_offered(offer->week_start);
+    } catch (const FatalError&) {
+        // A diary that cannot keep the answer is asked again next time, which does no harm.
+    }
+    const std::string question = replan_offer_question(*offer);
+    const int width = static_cast<int>(question.size());
+    m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
+                         (m_screen.screen_size().columns - width - 2) / 2, 3, width + 2);
+    m_screen.write_field(0, 0, width, question);
+    const Key key = m_screen.read_key();
+    m_screen.remove_window(message_window, RestoreScreen::yes);
+    return ascii_upper(key.char_value()) == 'Y';
 }
 
 void Planner::export_diary(Diary& diary) {

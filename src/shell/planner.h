@@ -46,6 +46,7 @@ class Planner {
     void suggest_goal_quietly();
     void plan_a_program();
     void replan_from_diary();
+    bool replan_wanted(Diary& diary);
     void mark_risky_runs(ProgramPage& page, const WeekPlan& plan);
     void edit_personal_details();
     void quit_program();

@@ -162,7 +162,19 @@ TEST(ReplanEndToEnd, PlanLogThreeShortWeeksReplanAndAccept) {
             << session.screen_text();
         session.keys(std::next(run) == short_weeks.rend() ? "F10" : "PageUp");
     }
+    // The latest complete week went far from the plan: the planner asks once, unasked.
+    ASSERT_TRUE(session.wait_for("Last week: 18 of " +
+                                 std::to_string(week_total(planned, jan(18))) +
+                                 " km. Replan from your diary? (y/n)"))
+        << session.screen_text();
+    session.keys("n");
+    ASSERT_TRUE(session.wait_for_gone("Replan from your diary?")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("Quit")) << session.screen_text();
+    EXPECT_EQ(session.screen_text().find("Replan from your diary?"), std::string::npos);
 
     // The replan beside the old plan.
     session.program_item(8);

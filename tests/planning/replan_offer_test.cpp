@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr double monday = 740003;
+constexpr double monday = 740001; // a Monday: leaves 3 when divided by 7
 
-// Two planned weeks of Tue 10, Thu 15, Sun 20 (45 km each).
-KeptProgram two_planned_weeks() {
+// Four planned weeks of Tue 10, Thu 15, Sun 20 (45 km each).
+KeptProgram planned_weeks() {
     KeptProgram kept;
-    for (double start : {monday, monday + 7})
+    for (double start : {monday, monday + 7, monday + 14, monday + 21})
         for (int k = 0; k < 7; ++k) {
             std::string km = k == 1 ? "10" : k == 3 ? "15" : k == 6 ? "20" : "";
             kept.push_back({start + k, start, 45, {km.empty() ? "" : "easy", km, "", "", ""}});
@@ -62,14 +62,15 @@ TEST(ReplanOfferTest, LatestCompleteWeekFarFromThePlan) {
          monday + 13,
          std::nullopt},
         {"no complete week yet", {}, monday + 6, std::nullopt},
+        {"the program ends this week", {}, monday + 22, std::nullopt},
     };
-    const KeptProgram kept = two_planned_weeks();
+    const KeptProgram kept = planned_weeks();
     for (const auto& c : cases)
         EXPECT_EQ(replan_offer(kept, c.done, c.today), c.offer) << c.what;
 }
 
 TEST(ReplanOfferTest, FiveMissedRunningDaysInARowAcrossWeeks) {
-    const KeptProgram kept = two_planned_weeks();
+    const KeptProgram kept = planned_weeks();
     // The second week's long run, far beyond plan, keeps its total near the plan.
     RunDays done = {{monday + 1, 10}, {monday + 13, 44}};
     EXPECT_EQ(replan_offer(kept, done, monday + 14), std::nullopt) << "four in a row";

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double monday = 740003; // a Monday: leaves 3 when divided by 7
+constexpr double monday = 740001; // a Monday: leaves 3 when divided by 7
 
 TEST(SingleRunCapTest, LimitIsTenPerCentDownOrOneKilometre) {
     const std::pair<int, std::optional<int>> cases[] = {
