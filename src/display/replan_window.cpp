@@ -19,6 +19,8 @@ constexpr int heading_row = 1;
 constexpr int first_week_row = 2;
 constexpr int reasons_row = first_week_row + replan_week_rows + 1;
 constexpr int keys_row = replan_window_rect.height - 3;
+constexpr std::string_view more_weeks = "Up, Down: more weeks";
+constexpr int more_weeks_column = 57;
 constexpr std::string_view keys = "Enter take the new plan   Esc keep the old plan   F1 help";
 constexpr std::string_view keys_with_goal =
     "Enter take the new plan   Esc keep the old plan   S Suggest a Goal   F1 help";
@@ -57,6 +59,9 @@ ReplanChoice replan_window(Screen& screen, const Replan& replan,
     screen.open_window(replan_window_number, normal_attribute, normal_attribute, title, r.row,
                        r.column, r.height, r.width);
     screen.write_field(heading_row, 0, inside_width, heading);
+    if (static_cast<int>(replan.side_by_side.size()) > replan_week_rows)
+        screen.write_field(heading_row, more_weeks_column, static_cast<int>(more_weeks.size()),
+                           more_weeks);
     const std::vector<std::string> reasons = replan_reasons(replan);
     for (std::size_t i = 0; i < reasons.size(); ++i)
         screen.write_field(reasons_row + static_cast<int>(i), 2, inside_width - 2, reasons[i]);

@@ -12,7 +12,7 @@ struct Replan;
 constexpr int replan_window_number = 2;
 inline constexpr Rect replan_window_rect{0, 0, 25, 80};
 // The rows of weeks shown at once; Up, Down, Pg Up and Pg Dn move through more.
-constexpr int replan_week_rows = 11;
+constexpr int replan_week_rows = 13;
 
 enum class ReplanChoice { accept, keep, suggest_goal };
 
