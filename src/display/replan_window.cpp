@@ -45,7 +45,7 @@ std::string week_line(const ReplanWeek& week) {
 void draw_weeks(Screen& screen, const Replan& replan, int top) {
     const auto& weeks = replan.side_by_side;
     for (int row = 0; row < replan_week_rows; ++row) {
-        const auto index = static_cast<std::size_t>(top + row);
+        const std::size_t index = static_cast<std::size_t>(top) + static_cast<std::size_t>(row);
         const std::string line = index < weeks.size() ? week_line(weeks[index]) : std::string();
         screen.write_field(first_week_row + row, 0, inside_width, line);
     }
