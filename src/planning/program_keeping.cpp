@@ -1,23 +1,17 @@
 #include "planning/program_keeping.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 
 #include "diary/diary.h"
 #include "planning/kept_plan.h"
+#include "planning/single_run_cap.h"
 
 namespace {
 
 // Far enough on for any diary.
 constexpr double after_every_day = 1.0e7;
 constexpr double before_every_day = -1.0e7;
-
-int km_of(const std::string& dist) {
-    int km = 0;
-    const auto [end, error] = std::from_chars(dist.data(), dist.data() + dist.size(), km);
-    return error == std::errc() && end == dist.data() + dist.size() ? km : 0;
-}
 
 } // namespace
 
@@ -51,7 +45,7 @@ KeptProgram program_replaced_by(const KeptProgram& kept, const WeekPlan& plan, d
     program.insert(program.end(), designed.begin(), designed.end());
     std::map<double, int> totals;
     for (const PlannedDay& day : program)
-        totals[day.week_start] += km_of(day.text(PlannedText::dist));
+        totals[day.week_start] += planned_km(day.text(PlannedText::dist));
     for (PlannedDay& day : program)
         day.week_total = totals[day.week_start];
     return program;

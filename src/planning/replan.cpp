@@ -40,10 +40,6 @@ double monday_of_day(double day) {
     return day - (weekday_number(day) - 1);
 }
 
-int km_of(const std::string& dist) {
-    return planned_km(DayRecord{"", dist, "", "", ""});
-}
-
 // Sets the race date fields of the goal to the day.
 void set_race_date(FactDatabase& db, double day) {
     const Date date = date_of_day(day);
@@ -87,7 +83,7 @@ std::map<double, WeekFigures> week_figures(const KeptProgram& program) {
         WeekFigures& week = weeks[day.week_start];
         week.km = day.week_total;
         if (day.text(PlannedText::type) != race_type)
-            week.longest = std::max(week.longest, km_of(day.text(PlannedText::dist)));
+            week.longest = std::max(week.longest, planned_km(day.text(PlannedText::dist)));
     }
     return weeks;
 }
@@ -112,7 +108,7 @@ int planned_between(const KeptProgram& program, double first, double last) {
     int total = 0;
     for (const PlannedDay& day : program)
         if (day.day >= first && day.day <= last)
-            total += km_of(day.text(PlannedText::dist));
+            total += planned_km(day.text(PlannedText::dist));
     return total;
 }
 
@@ -140,7 +136,7 @@ ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices&
     if (race_day < monday_of_day(today) + 7)
         return ReplanRefusal{std::string(race_this_week)};
     const auto goal_day = goal_race_day(db);
-    if (km_of(race->text(PlannedText::dist)) != goal_distance(db) ||
+    if (planned_km(race->text(PlannedText::dist)) != goal_distance(db) ||
         (goal_day && *goal_day != race_day))
         return ReplanRefusal{std::string(another_goal)};
 

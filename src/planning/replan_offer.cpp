@@ -1,17 +1,14 @@
 #include "planning/replan_offer.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "calc/calendar.h"
+#include "planning/single_run_cap.h"
 
 namespace {
 
-int km_of(const PlannedDay& day) {
-    int km = 0;
-    const std::string& dist = day.text(PlannedText::dist);
-    const auto [end, error] = std::from_chars(dist.data(), dist.data() + dist.size(), km);
-    return error == std::errc() && end == dist.data() + dist.size() ? km : 0;
+int km(const PlannedDay& day) {
+    return planned_km(day.text(PlannedText::dist));
 }
 
 bool has_run(const RunDays& done, double day) {
@@ -28,7 +25,7 @@ int missed_in_a_row(const KeptProgram& kept, const RunDays& done, double week_st
     for (const PlannedDay& day : kept) {
         if (day.day > week_end)
             break;
-        if (km_of(day) <= 0)
+        if (km(day) <= 0)
             continue;
         streak = has_run(done, day.day) ? 0 : streak + 1;
         if (day.day >= week_start)
@@ -56,7 +53,7 @@ std::optional<ReplanOffer> replan_offer(const KeptProgram& kept, const RunDays& 
     for (const PlannedDay& day : kept)
         if (day.week_start == *week_start) {
             offer.planned = day.week_total;
-            if (km_of(day) > 0 && (longest == nullptr || km_of(day) > km_of(*longest)))
+            if (km(day) > 0 && (longest == nullptr || km(day) > km(*longest)))
                 longest = &day;
         }
     // Whole numbers: done below 70 % or above 115 % of planned.
@@ -64,7 +61,7 @@ std::optional<ReplanOffer> replan_offer(const KeptProgram& kept, const RunDays& 
                                                  offer.done * 100 > offer.planned * 115);
     const bool short_long_run =
         longest != nullptr &&
-        total_km_between(done, longest->day, longest->day) * 10 < km_of(*longest) * 8;
+        total_km_between(done, longest->day, longest->day) * 10 < km(*longest) * 8;
     const bool missed = missed_in_a_row(kept, done, *week_start) >= missed_days_in_a_row;
     if (off_total || short_long_run || missed)
         return offer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "calc/rounding.h"
 #include "designer/workout_texts.h"
@@ -14,6 +15,8 @@ constexpr std::string_view intervals_type = "intervals";
 constexpr std::string_view fast_pace = "fast";
 constexpr double fast_pace_minutes = 7.0;
 constexpr double recovery_minutes = 15;
+// The planner's numbers are 16-bit: a longer distance is no distance it planned.
+constexpr int longest_km_text = 32767;
 
 // Minutes per km of a pace text "m:ss/km" (" :45/km" below a minute).
 std::optional<double> pace_minutes(std::string_view pace) {
@@ -59,8 +62,11 @@ RunDays merged_by_day(const RunDays& a, const RunDays& b) {
 std::optional<int> single_run_limit(int longest) {
     if (longest <= 0)
         return std::nullopt;
-    // In whole numbers, so that 10 % of a multiple of 10 km is not a hair short.
-    return std::max(longest * 11 / 10, longest + 1);
+    // In whole numbers, so that 10 % of a multiple of 10 km is not a hair short; wide enough for
+    // any distance a file may hold.
+    const long long wide = longest;
+    return static_cast<int>(
+        std::min<long long>(std::max(wide * 11 / 10, wide + 1), std::numeric_limits<int>::max()));
 }
 
 std::optional<std::string> planned_run_time(std::string_view type, int km, std::string_view pace) {
@@ -73,13 +79,16 @@ std::optional<std::string> planned_run_time(std::string_view type, int km, std::
     return duration_text(total / 60);
 }
 
-int planned_km(const DayRecord& day) {
+int planned_km(std::string_view dist) {
     int km = 0;
-    const std::string_view dist = day.dist;
     const auto [end, error] = std::from_chars(dist.data(), dist.data() + dist.size(), km);
-    if (error != std::errc() || end != dist.data() + dist.size())
+    if (error != std::errc() || end != dist.data() + dist.size() || km < 0 || km > longest_km_text)
         return 0;
     return km;
+}
+
+int planned_km(const DayRecord& day) {
+    return planned_km(day.dist);
 }
 
 RunDays planned_run_days(const WeekPlan& plan) {
@@ -129,9 +138,9 @@ int hold_single_runs(WeekPlan& plan, const RunDays& done, double from) {
 
 std::optional<RiskyRun> risky_run(int km, int longest) {
     // More than 10 % above, in whole numbers.
-    if (longest < 1 || km * 10 <= longest * 11)
+    if (longest < 1 || km * 10LL <= longest * 11LL)
         return std::nullopt;
-    return RiskyRun{km, longest, round_to_int((km - longest) * 100.0 / longest)};
+    return RiskyRun{km, longest, round_to_int((km - static_cast<double>(longest)) * 100 / longest)};
 }
 
 std::string risky_run_notice(const RiskyRun& risky) {

@@ -19,7 +19,9 @@ std::optional<int> single_run_limit(int longest);
 // gives no minutes per km ("slow").
 std::optional<std::string> planned_run_time(std::string_view type, int km, std::string_view pace);
 
-// The distance of a program day; 0 for a day without a run.
+// The distance of a program day's Dist text: the whole number it holds, 0 for a day without a
+// run and for a text that is not a whole number from 0 to 32767 (a file edited by hand).
+int planned_km(std::string_view dist);
 int planned_km(const DayRecord& day);
 
 // The plan's days with a run, in date order, race day left out.

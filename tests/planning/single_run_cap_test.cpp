@@ -15,6 +15,15 @@ TEST(SingleRunCapTest, LimitIsTenPerCentDownOrOneKilometre) {
         EXPECT_EQ(single_run_limit(longest), limit) << longest;
 }
 
+TEST(SingleRunCapTest, DistanceTextsOfAFileEditedByHand) {
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12},         {"", 0},  {"-5", 0},        {" 7", 0},    {"7 km", 0},
+        {"99999999999", 0}, {"0", 0}, {"32767", 32767}, {"32768", 0},
+    };
+    for (auto [dist, km] : cases)
+        EXPECT_EQ(planned_km(dist), km) << dist;
+}
+
 TEST(SingleRunCapTest, RunTimeFollowsTheDesignersFormula) {
     const struct {
         const char* type;
