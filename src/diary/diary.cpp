@@ -209,3 +209,8 @@ std::optional<double> entry_day_after(Diary& diary, double day_number) {
 void keep_program(Diary& diary, const KeptProgram& program) {
     diary.store().replace_kept_program(program);
 }
+
+KeptProgram kept_program(Diary& diary) {
+    // Day numbers of every date the calendar has lie between these.
+    return diary.store().planned_days(-farthest_day, farthest_day);
+}

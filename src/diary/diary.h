@@ -114,3 +114,6 @@ std::optional<double> entry_day_after(Diary& diary, double day_number);
 // Keeps the program in the diary file in place of the one kept before, as one change. A failure
 // throws FatalError and leaves the program kept before.
 void keep_program(Diary& diary, const KeptProgram& program);
+
+// The whole program kept, every day in date order; empty when none is kept.
+KeptProgram kept_program(Diary& diary);

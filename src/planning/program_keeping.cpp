@@ -11,7 +11,6 @@ namespace {
 
 // Far enough on for any diary.
 constexpr double after_every_day = 1.0e7;
-constexpr double before_every_day = -1.0e7;
 
 } // namespace
 
@@ -60,7 +59,7 @@ std::string replaced_at_text(std::time_t now) {
 }
 
 void keep_program_from(Diary& diary, const WeekPlan& plan, double today, std::time_t now) {
-    const KeptProgram kept = diary.store().planned_days(before_every_day, after_every_day);
+    const KeptProgram kept = kept_program(diary);
     keep_program_from(diary, program_replaced_by(kept, plan, today), now);
 }
 

@@ -19,8 +19,6 @@ namespace {
 constexpr std::string_view race_type = "race";
 // The PC's arrow to the right.
 constexpr std::string_view arrow = "\x1a";
-constexpr double after_every_day = 1.0e7;
-constexpr double before_every_day = -1.0e7;
 // The ratings from which the window offers a new goal, worst last.
 constexpr std::array<std::string_view, 3> ratings_needing_a_goal = {"UNLIKELY", "UN REALISTIC",
                                                                     "HOPELESS"};
@@ -114,17 +112,16 @@ int planned_between(const KeptProgram& program, double first, double last) {
 
 } // namespace
 
-RunDays diary_run_days(Diary& diary) {
+RunDays diary_run_days(Diary& diary, double first, double last) {
     RunDays days;
-    for_each_entry(diary, [&](const DiaryRecord& entry) {
+    for (const DiaryRecord& entry : entries_between(diary, first, last))
         days.push_back({entry.day, entry.distance});
-    });
     return days;
 }
 
 ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices& services) {
     const double today = today_day_number(services.clock);
-    const KeptProgram kept = diary.store().planned_days(before_every_day, after_every_day);
+    const KeptProgram kept = kept_program(diary);
     const auto race = std::find_if(kept.rbegin(), kept.rend(), [](const PlannedDay& day) {
         return day.text(PlannedText::type) == race_type;
     });
@@ -140,14 +137,13 @@ ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices&
         (goal_day && *goal_day != race_day))
         return ReplanRefusal{std::string(another_goal)};
 
-    const RunDays done = diary_run_days(diary);
+    // Nothing the replan looks at lies further back than the 30 days before today.
+    const RunDays done = diary_run_days(diary, today - longest_run_window, today - 1);
     const auto inputs = diary_inputs(done, today);
     if (!inputs) {
-        const bool future = !done.empty() && done.front().day > today;
-        return ReplanRefusal{std::string(future ? future_only : no_recent_run)};
+        const auto first = first_entry_day(diary);
+        return ReplanRefusal{std::string(first && *first > today ? future_only : no_recent_run)};
     }
-    if (inputs->days_off > longest_run_window)
-        return ReplanRefusal{std::string(no_recent_run)};
 
     Replan replan;
     replan.race_day = race_day;

@@ -70,5 +70,5 @@ bool replan_needs_new_goal(const Replan& replan);
 // FatalError and changes nothing.
 void accept_replan(FactDatabase& db, Diary& diary, const Replan& replan, std::time_t now);
 
-// The distances of the diary's entries, in date order.
-RunDays diary_run_days(Diary& diary);
+// The distances of the diary's entries from first to last, both included, in date order.
+RunDays diary_run_days(Diary& diary, double first, double last);

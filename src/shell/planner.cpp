@@ -171,7 +171,9 @@ void Planner::mark_risky_runs(ProgramPage& page, const WeekPlan& plan) {
         if (!base_name.empty() &&
             m_services.diary_store.store_exists(file_system_name(base_name + ".dba"))) {
             const auto diary = open_diary(m_db, m_services.diary_store, base_name);
-            done = diary_run_days(*diary);
+            // What lies more than 30 days before the plan's first day counts for none of it.
+            const double first = plan.empty() ? 0 : plan.front().start_date - longest_run_window;
+            done = diary_run_days(*diary, first, today_day_number(m_services.clock) - 1);
             close_diary(*diary);
         }
     } catch (const FatalError&) {
@@ -338,8 +340,10 @@ void Planner::display_diary() {
 // kept as asked whatever the answer, so that the question does not come again for it.
 bool Planner::replan_wanted(Diary& diary) {
     RecordStore& store = diary.store();
-    const auto offer = replan_offer(store.planned_days(-1.0e7, 1.0e7), diary_run_days(diary),
-                                    today_day_number(m_services.clock));
+    const KeptProgram kept = kept_program(diary);
+    const double today = today_day_number(m_services.clock);
+    const auto offer = replan_offer(
+        kept, kept.empty() ? RunDays{} : diary_run_days(diary, kept.front().day, today - 1), today);
     if (!offer || store.replan_offered(offer->week_start))
         return false;
     try {

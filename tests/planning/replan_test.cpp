@@ -141,7 +141,7 @@ TEST_F(ReplanTest, ThreeShortWeeksGiveAShorterPlanAndLeaveTheSettingsAlone) {
 
     // No planned run lies more than 10 % (and a km) above the longest before it.
     RunDays before;
-    for (const auto& [day, km] : diary_run_days(*diary))
+    for (const auto& [day, km] : diary_run_days(*diary, 0, 1e7))
         before.push_back({day, km});
     const RunDays runs = planned_run_days(replan->plan);
     for (const RunDay& run : runs) {
@@ -152,7 +152,8 @@ TEST_F(ReplanTest, ThreeShortWeeksGiveAShorterPlanAndLeaveTheSettingsAlone) {
         std::sort(prior.begin(), prior.end(),
                   [](const RunDay& a, const RunDay& b) { return a.day < b.day; });
         const auto limit = single_run_limit(longest_km_before(prior, run.day));
-        EXPECT_TRUE(!limit || run.km <= *limit) << run.day << ": " << run.km;
+        EXPECT_TRUE(!limit || run.km <= *limit)
+            << run.day << ": " << run.km << " after " << longest_km_before(prior, run.day);
     }
     // The side by side rows run from this week to race week.
     ASSERT_EQ(replan->side_by_side.size(), 12u);
