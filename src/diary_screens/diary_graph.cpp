@@ -218,8 +218,7 @@ void DiaryGraph::draw(Screen& screen) const {
 void diary_graph_screen(Diary& diary, Screen& screen, const Clock& clock,
                         const std::function<void()>& help) {
     const Rect& r = diary_graph_rect;
-    screen.open_window(diary_graph_window, normal_attribute, no_frame, "", r.row, r.column,
-                       r.height, r.width);
+    screen.open_window(diary_graph_window, normal_attribute, no_frame, "", r);
     DiaryGraph graph(diary, clock);
     for (;;) {
         graph.draw(screen);

@@ -409,8 +409,7 @@ void DiaryList::draw(Screen& screen) const {
 void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
                        const DiaryListActions& actions) {
     const Rect& r = diary_list_rect;
-    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r.row, r.column, r.height,
-                       r.width);
+    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r);
     screen.write_field(0, (line_width - static_cast<int>(title.size())) / 2,
                        static_cast<int>(title.size()), title);
     screen.write_field(1, 0, line_width, heading);

@@ -51,8 +51,8 @@ std::string design_date_text(const Clock& clock) {
 Key ask_print(Screen& screen) {
     const int columns = screen.screen_size().columns;
     const int width = static_cast<int>(print_question.size());
-    screen.open_window(message_window, normal_attribute, normal_attribute, "", page_message_row,
-                       (columns - width) / 2, 4, width + 2);
+    screen.open_window(message_window, normal_attribute, normal_attribute, "",
+                       Rect{page_message_row, (columns - width) / 2, 4, width + 2});
     screen.write_field(0, 0, width, print_question);
     screen.write_field(1, 0, static_cast<int>(calendar_hint.size()), calendar_hint);
     const Key key = screen.read_key();
@@ -161,8 +161,7 @@ void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string
 
 void open_program_page(ProgramPage& page) {
     page.screen.open_window(program_window, normal_attribute, no_frame, program_title,
-                            program_page_rect.row, program_page_rect.column,
-                            program_page_rect.height, program_page_rect.width);
+                            program_page_rect);
 }
 
 void show_plan_outcome(ProgramPage& page, const PlanOutcome& outcome) {

@@ -74,12 +74,12 @@ void FormEditor::open_form_window(StatusLine status, int row, int column) {
     const Size size = working_definition(m_db).size;
     const int width = size.columns + frame_extra;
     if (status == StatusLine::on) {
-        m_screen.open_window(form_status_window, form_status_attribute, 0, "", row, column, 1,
-                             width);
+        m_screen.open_window(form_status_window, form_status_attribute, 0, "",
+                             Rect{row, column, 1, width});
         ++row;
     }
-    m_screen.open_window(form_window, form_attribute, form_frame_attribute, "", row, column,
-                         size.rows + frame_extra, width);
+    m_screen.open_window(form_window, form_attribute, form_frame_attribute, "",
+                         Rect{row, column, size.rows + frame_extra, width});
 }
 
 Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks) {

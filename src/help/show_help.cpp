@@ -119,7 +119,7 @@ HelpFound show_help(FactDatabase& db, Screen& screen, std::string_view key) {
     }
     const Rect place = help_window_place({entry->row, entry->column, entry->height, entry->width});
     screen.open_window(menu_window, entry->window_attribute, entry->frame_attribute, entry->title,
-                       place.row, place.column, place.height, place.width);
+                       place);
     view_text(screen, *help.text);
     screen.remove_window();
     return HelpFound::yes;

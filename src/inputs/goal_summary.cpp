@@ -74,8 +74,8 @@ void open_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) {
     if (screen.window_exists(summary_window))
         return;
     const int previous = screen.current_window();
-    screen.open_window(summary_window, normal_attribute, normal_attribute, "CURRENT GOAL", 19, 0, 6,
-                       80);
+    screen.open_window(summary_window, normal_attribute, normal_attribute, "CURRENT GOAL",
+                       Rect{19, 0, 6, 80});
     refresh_goal_summary(db, screen, clock);
     if (previous != 0)
         screen.select_window(previous);

@@ -120,7 +120,7 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen) {
     const std::string file_name = runner_file_name(db);
     if (file_name.empty())
         return SaveResult::no_name;
-    screen.open_window(message_window, normal_attribute, normal_attribute, "", 12, 12, 3, 55);
+    screen.open_window(message_window, normal_attribute, normal_attribute, "", Rect{12, 12, 3, 55});
     screen.write_field(0, 0, static_cast<int>(saving_notice.size()), saving_notice);
     screen.flush();
     // Of the working form only its name, in scr_name, outlasts the clean-up.

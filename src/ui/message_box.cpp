@@ -8,8 +8,8 @@ void message_box(Screen& screen, int row, std::string_view text) {
     const int length = static_cast<int>(shown.size());
     // Centred on the text; a text as wide as the inside moves its frame to the screen's edges.
     const int column = std::min((columns - length) / 2, columns - (length + 2));
-    screen.open_window(message_window, normal_attribute, normal_attribute, "", row, column, 4,
-                       length + 2);
+    screen.open_window(message_window, normal_attribute, normal_attribute, "",
+                       Rect{row, column, 4, length + 2});
     if (length > 0)
         screen.write_field(0, 0, length, shown);
     screen.read_key();

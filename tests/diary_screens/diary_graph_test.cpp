@@ -53,7 +53,7 @@ class DiaryGraphTest : public OpenDiaryTest {
         save(run(march(24), 12));
     }
     std::string shown(const DiaryGraph& graph) {
-        screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_graph_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         graph.draw(screen);
         std::string text = screen_text(screen.grid());
         screen.remove_window(diary_graph_window, RestoreScreen::yes);
@@ -194,7 +194,7 @@ TEST_F(DiaryGraphTest, PlannedMarksHaveTheirOwnColour) {
     keep_program(*diary, kept_program_of(march_plan()));
     save(run(march(18), 60)); // the bar reaches over the mark of 40 km
     const DiaryGraph graph(*diary, clock);
-    screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);
+    screen.open_window(diary_graph_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
     graph.draw(screen);
     // 40 km of a scale of 80: the eighth row above the axis, on the bar of the week of 16 March,
     // the fourth but last as the chart ends with the last week of the program.

@@ -65,7 +65,7 @@ class DiaryListTest : public OpenDiaryTest {
     }
     // The list's lines as shown in its window.
     std::string shown(const DiaryList& list) {
-        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         list.draw(screen);
         std::string text;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row) {
@@ -79,7 +79,7 @@ class DiaryListTest : public OpenDiaryTest {
 
     // The rows of the window that show the selection bar: always exactly one in a list.
     std::vector<int> bar_rows(const DiaryList& list) {
-        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         list.draw(screen);
         std::vector<int> rows;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row)

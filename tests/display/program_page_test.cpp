@@ -279,7 +279,7 @@ namespace {
 TEST(PageProgress, TheLineAndItsBlanking) {
     ScriptedTerminal terminal;
     Screen screen(terminal);
-    screen.open_window(program_window, 7, 0, program_title, 0, 0, 25, 80);
+    screen.open_window(program_window, 7, 0, program_title, Rect{0, 0, 25, 80});
     PageProgress progress(screen);
     progress.designing_week(12);
     EXPECT_EQ(screen.read_field(18, 28, 24), "  Designing week 12     ");
