@@ -9,6 +9,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/key_result.h"
 #include "ui/line_edit.h"
 
 class FactDatabase;
@@ -77,7 +78,6 @@ class FormEditor {
     static constexpr std::chrono::minutes idle_redraw{1};
 
   private:
-    enum class KeyResult { done, refused, ignored, exit };
     enum class Interrupt { when_key_waiting, never };
     enum class Side { left, right };
 

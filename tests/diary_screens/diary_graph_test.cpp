@@ -160,17 +160,17 @@ TEST_F(DiaryGraphTest, KeysMoveThroughTheWeeksAndStopAtBothEnds) {
     struct Step {
         Key key;
         double last_week;
-        DiaryGraph::KeyResult result;
+        KeyResult result;
     };
-    using R = DiaryGraph::KeyResult;
+    using R = KeyResult;
     const Step steps[] = {
         {KeyKind::right, this_week, R::unchanged},
-        {KeyKind::left, this_week - 7, R::moved},
-        {KeyKind::pgup, this_week - 7 - 7 * graph_weeks, R::moved},
-        {KeyKind::home, first_week + 7 * (graph_weeks - 1), R::moved},
+        {KeyKind::left, this_week - 7, R::done},
+        {KeyKind::pgup, this_week - 7 - 7 * graph_weeks, R::done},
+        {KeyKind::home, first_week + 7 * (graph_weeks - 1), R::done},
         {KeyKind::left, first_week + 7 * (graph_weeks - 1), R::unchanged},
-        {KeyKind::pgdn, first_week + 7 * (2 * graph_weeks - 1), R::moved},
-        {KeyKind::end, this_week, R::moved},
+        {KeyKind::pgdn, first_week + 7 * (2 * graph_weeks - 1), R::done},
+        {KeyKind::end, this_week, R::done},
         {KeyKind::pgdn, this_week, R::unchanged},
         {Key::character('x'), this_week, R::unchanged},
         {Key::fkey(1), this_week, R::help},

@@ -198,10 +198,10 @@ TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
     DiaryList list(*diary, clock);
     EXPECT_TRUE(list.empty());
     for (Key key : {Key(KeyKind::down), Key(KeyKind::end), Key(KeyKind::cr)})
-        EXPECT_EQ(list.handle_key(key), ListKeyResult::unchanged);
+        EXPECT_EQ(list.handle_key(key), KeyResult::unchanged);
     EXPECT_EQ(shown(list), "                         Your diary has no entries yet.\n");
-    EXPECT_EQ(list.handle_key(Key::character('e')), ListKeyResult::export_csv);
-    EXPECT_EQ(list.handle_key(Key::fkey(10)), ListKeyResult::leave);
+    EXPECT_EQ(list.handle_key(Key::character('e')), KeyResult::command);
+    EXPECT_EQ(list.handle_key(Key::fkey(10)), KeyResult::leave);
 }
 
 // A diary of a run every other day for a year: the keys move the selection over the lines as a
