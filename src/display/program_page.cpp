@@ -51,13 +51,8 @@ std::string design_date_text(const Clock& clock) {
 Key ask_print(Screen& screen) {
     const int columns = screen.screen_size().columns;
     const int width = static_cast<int>(print_question.size());
-    screen.open_window(message_window, normal_attribute, normal_attribute, "",
-                       Rect{page_message_row, (columns - width) / 2, 4, width + 2});
-    screen.write_field(0, 0, width, print_question);
-    screen.write_field(1, 0, static_cast<int>(calendar_hint.size()), calendar_hint);
-    const Key key = screen.read_key();
-    screen.remove_window();
-    return key;
+    return message_box(screen, Rect{page_message_row, (columns - width) / 2, 4, width + 2},
+                       {print_question, calendar_hint});
 }
 
 char upper_case(Key key) {

@@ -184,11 +184,7 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
     if (base_name.empty()) {
         constexpr std::string_view notice =
             "I can't find your diary.  Have you told me your name ?";
-        m_screen.open_window(message_window, normal_attribute, normal_attribute, "",
-                             Rect{message_row, 12, 3, 57});
-        m_screen.write_field(0, 0, static_cast<int>(notice.size()), notice);
-        m_screen.read_key();
-        m_screen.remove_window(message_window, RestoreScreen::yes);
+        message_box(m_screen, Rect{message_row, 12, 3, 57}, {notice});
         menu_action({menu_title::input, 0});
         return nullptr;
     }
