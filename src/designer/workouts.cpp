@@ -10,6 +10,7 @@
 #include "designer/week_growth.h"
 #include "designer/workout_texts.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -40,11 +41,12 @@ double week_type_pace(const FactDatabase& db, std::string_view type, int week) {
 
 // The distance of one run other than the long run: the weekly distance times its share.
 double run_share(const FactDatabase& db) {
-    return db.find_int("current_dist").value_or(0) * db.find_real("other_percent").value_or(0.0);
+    return db.find_int(setting::current_dist).value_or(0) *
+           db.find_real(setting::other_percent).value_or(0.0);
 }
 
 Phase current_phase(const FactDatabase& db) {
-    auto text = db.find_str("phase");
+    auto text = db.find_str(setting::phase);
     return text ? phase_from_text(*text).value_or(Phase::complex) : Phase::complex;
 }
 
@@ -98,8 +100,8 @@ Workout strides_workout(const FactDatabase& db, int dist, double pace) {
 } // namespace
 
 double base_pace(const FactDatabase& db, int weeks_done, int weeks) {
-    double ability = db.find_real("pace").value_or(unknown_pace);
-    double target = db.find_real("train_pace").value_or(ability);
+    double ability = db.find_real(setting::pace).value_or(unknown_pace);
+    double target = db.find_real(setting::train_pace).value_or(ability);
     double passed = static_cast<double>(weeks_done) / weeks;
     if (ability < target)
         return (target + ability) / 2;
@@ -128,9 +130,9 @@ DayRecord race_day(const FactDatabase& db) {
 }
 
 DayRecord long_run(const FactDatabase& db, int week) {
-    int current = db.find_int("long_current").value_or(0);
+    int current = db.find_int(setting::long_current).value_or(0);
     int dist = current;
-    if (!setting_is(db, "week_type", "hard") && current > 25)
+    if (!setting_is(db, setting::week_type, "hard") && current > 25)
         dist = round_to_int(0.7 * current);
     double pace = week_type_pace(db, "long", week);
     return run_record("long", dist, pace, dist * pace / 60, "Don't run too hard");
@@ -195,10 +197,10 @@ DayRecord session_b(DesignContext& ctx, int week) {
 }
 
 DayRecord easy_run(FactDatabase& db, int week, double date) {
-    int easy = db.get_int("easy");
+    int easy = db.get_int(setting::easy_runs);
     double dist = run_share(db) * (0.8 + 0.4 * (easy % 2));
-    db.set_int("easy", easy + 1);
-    if (auto race = db.find_real("goal_date")) {
+    db.set_int(setting::easy_runs, easy + 1);
+    if (auto race = db.find_real(setting::goal_date)) {
         double days_to_race = *race - date;
         if (days_to_race < 4)
             dist = dist / (4.2 - days_to_race);
@@ -213,9 +215,9 @@ std::optional<Workout> compose_workout(DesignContext& ctx, std::string_view type
     if (type == "form")
         return Workout{"Try some accelerations", pace};
     if (type == "hills") {
-        if (setting_is(ctx.db, "hills", state_run))
+        if (setting_is(ctx.db, setting::hills_state, state_run))
             return std::nullopt;
-        ctx.db.set_str("hills", std::string(state_run));
+        ctx.db.set_str(setting::hills_state, std::string(state_run));
         return hills_workout(dist, pace);
     }
     if (type == "intervals")
@@ -229,8 +231,8 @@ Repetition interval_repetition(const FactDatabase& db, double r) {
     constexpr Repetition mile{1.6, 0.96};
     constexpr Repetition quarter{0.4, 0.88};
     int goal = goal_distance(db);
-    int sessions = db.get_int("speed_days");
-    if (goal >= 30 && sessions == 3 && db.get_int("fast") == 1)
+    int sessions = db.get_int(setting::speed_days);
+    if (goal >= 30 && sessions == 3 && db.get_int(setting::fast_sessions) == 1)
         return mile;
     if (goal >= 30 && sessions < 3 && r <= 0.4)
         return mile;

@@ -12,6 +12,7 @@
 #include "display/printout.h"
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 #include "ui/attribute.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -100,7 +101,7 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week) {
 }
 
 Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
-    const int current = page.db.get_int("pweek");
+    const int current = page.db.get_int(setting::page_week);
     if (current >= 1 && current <= static_cast<int>(plan.size())) {
         fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)]);
     } else {
@@ -114,25 +115,25 @@ Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
 
 void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks) {
     FactDatabase& db = page.db;
-    db.set_int("pweek", 1);
+    db.set_int(setting::page_week, 1);
     for (;;) {
         const Key key = show_week(page, plan, week_form_position);
-        const int current = db.get_int("pweek");
+        const int current = db.get_int(setting::page_week);
         switch (key.kind()) {
         case KeyKind::pgup:
             if (current - 1 > 0)
-                db.set_int("pweek", current - 1);
+                db.set_int(setting::page_week, current - 1);
             break;
         case KeyKind::pgdn:
             if (current + 1 <= weeks)
-                db.set_int("pweek", current + 1);
+                db.set_int(setting::page_week, current + 1);
             break;
         case KeyKind::home:
-            db.set_int("pweek", 1);
+            db.set_int(setting::page_week, 1);
             break;
         case KeyKind::end:
             // A plan of no weeks stays on its one empty page.
-            db.set_int("pweek", std::max(weeks, 1));
+            db.set_int(setting::page_week, std::max(weeks, 1));
             break;
         default:
             break;

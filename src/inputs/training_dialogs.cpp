@@ -8,6 +8,7 @@
 #include "inputs/question_window.h"
 #include "inputs/run_days.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 #include "ui/attribute.h"
 #include "ui/popup_menu.h"
 #include "ui/screen.h"
@@ -35,15 +36,15 @@ void ask_train_days(FactDatabase& db, Screen& screen) {
                           "How many days a week would you like to train: ");
     const int days =
         read_number_key(window, screen, 1, 7, "Please enter a number between 1 and 7 thanks. -> ");
-    db.set_int("traindays", days);
+    db.set_int(setting::train_days, days);
 }
 
 void ask_speed_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, "speed_days",
+    QuestionWindow window(db, screen, setting::speed_days,
                           "How many speed sessions (intervals & threshold) per week: ");
     const int sessions =
         read_number_key(window, screen, 0, 3, "Please enter a number between 0 and 3 thanks. -> ");
-    db.set_int("speed_days", sessions);
+    db.set_int(setting::speed_days, sessions);
 }
 
 void ask_long_run_day(FactDatabase& db, Screen& screen) {
@@ -57,15 +58,15 @@ void ask_long_run_day(FactDatabase& db, Screen& screen) {
     screen.write_window_text(show_day(db, day));
     // The answer shows for as long as the terminal keeps it, before the window goes.
     screen.flush();
-    db.set_int("longrunday", day);
+    db.set_int(setting::long_run_day, day);
     store_run_days(db, with_day_first(day, stored_run_days(db)));
 }
 
 void ask_available_days(FactDatabase& db, Screen& screen) {
-    const int long_run_day = db.find_int("longrunday").value_or(0);
+    const int long_run_day = db.find_int(setting::long_run_day).value_or(0);
     QuestionWindow window(db, screen, "runing_days",
                           "What days can you run ? (CR to select, F10 to finish)");
-    const int wanted = db.get_int("traindays");
+    const int wanted = db.get_int(setting::train_days);
     // More days than a week has could never be ticked, and the picker would never let go.
     const int needed = std::min(wanted, static_cast<int>(week_day_names().size()));
     for (;;) {
