@@ -15,8 +15,7 @@ inline constexpr std::string_view current_dist = "current_dist"; // int: km a we
 inline constexpr std::string_view long_current = "long_current"; // int: km of the long run now
 
 // The goal and its rating.
-inline constexpr std::string_view time_easy =
-    "time_easy"; // real: minutes the goal distance takes now
+inline constexpr std::string_view time_easy = "time_easy";   // real: the goal's minutes today
 inline constexpr std::string_view goal_date = "goal_date";   // real: the race's day number
 inline constexpr std::string_view no_weeks = "no_weeks";     // int: program weeks to race day
 inline constexpr std::string_view success = "success";       // str: the success rating's word
@@ -25,11 +24,10 @@ inline constexpr std::string_view fact_time = "fact_time";   // real: its time f
 inline constexpr std::string_view fact_day = "fact_day";     // real: its days factor
 
 // The training the runner chose.
-inline constexpr std::string_view train_days = "traindays";    // int: running days a week
-inline constexpr std::string_view long_run_day = "longrunday"; // int: 1 Monday .. 7 Sunday
-inline constexpr std::string_view speed_days = "speed_days";   // int: speed sessions a week
-inline constexpr std::string_view available_days =
-    "available_days"; // int: the days a runner may run on
+inline constexpr std::string_view train_days = "traindays";          // int: running days a week
+inline constexpr std::string_view long_run_day = "longrunday";       // int: 1 Monday .. 7 Sunday
+inline constexpr std::string_view speed_days = "speed_days";         // int: speed sessions a week
+inline constexpr std::string_view available_days = "available_days"; // int: days to run on
 
 // The training targets of the assessment.
 inline constexpr std::string_view train_pace = "train_pace";       // real: the pace to train to
