@@ -5,14 +5,12 @@
 
 #include "assessment/goal_distance.h"
 #include "designer/design_settings.h"
+#include "designer/workout_types.h"
 #include "designer/workouts.h"
 #include "store/fact_database.h"
 #include "store/setting_names.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 8> hard_types{"race",      "form",  "intervals",  "long",
-                                                     "threshold", "hills", "stride_out", "fartlek"};
 
 // A long run needs this many days before race day per km of the goal distance.
 constexpr double long_run_recovery = 3.3;
@@ -53,7 +51,8 @@ std::optional<DayRecord> speed_session(DesignContext& ctx, int day, int week, do
 } // namespace
 
 bool is_hard_type(std::string_view type) {
-    return std::ranges::find(hard_types, type) != hard_types.end();
+    const WorkoutType* known = find_workout_type(type);
+    return known != nullptr && known->effort == Effort::hard;
 }
 
 std::optional<std::string> rest_day(const FactDatabase& db, int day, double date,
@@ -102,7 +101,8 @@ bool speed_allowed(const FactDatabase& db, int day, double date, std::string_vie
     int long_day = db.get_int(setting::long_run_day);
     auto race = db.find_real(setting::goal_date);
     // With three sessions a week the third may follow another hard day, but never the long run.
-    bool after_hard_allowed = db.get_int(setting::speed_days) > 2 && previous_type != "long" &&
+    bool after_hard_allowed = db.get_int(setting::speed_days) > 2 &&
+                              previous_type != workout::long_run &&
                               db.get_int(setting::fast_sessions) > 1;
     return is_run_day(db, day) && day != long_day && day + 1 != long_day && easy_allowed(db, day) &&
            (!is_hard_type(previous_type) || after_hard_allowed) && race && date < *race - 3;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "calc/calendar.h"
+#include "designer/workout_types.h"
 #include "store/fact_database.h"
 #include "text/code_page.h"
 
@@ -20,8 +21,6 @@ using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 struct StringDeleter {
     void operator()(char* text) const { std::free(text); }
 };
-
-constexpr std::string_view race_type = "race";
 
 icaltimetype calendar_date(double day_number) {
     const Date date = date_of_day(day_number);
@@ -54,7 +53,7 @@ std::string summary_of(const DayRecord& day) {
         distance += dist;
         distance += " km";
     }
-    if (day.type != race_type)
+    if (day.type != workout::race)
         return type_words(day.type) + distance;
     std::string race = "Race day:";
     race += distance;
@@ -95,8 +94,8 @@ Component day_event(const DayRecord& day, double day_number, std::string_view ba
     const std::string description = description_of(day);
     if (!description.empty())
         add_property(event.get(), icalproperty_new_description(description.c_str()));
-    add_property(event.get(),
-                 icalproperty_new_categories(day.type == race_type ? "Running,Race" : "Running"));
+    add_property(event.get(), icalproperty_new_categories(day.type == workout::race ? "Running,Race"
+                                                                                    : "Running"));
     // A training day should not show the runner as busy all day.
     add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return event;
