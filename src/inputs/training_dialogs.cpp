@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help_topics.h"
 #include "inputs/goal_summary.h"
 #include "inputs/question_window.h"
 #include "inputs/run_days.h"
@@ -32,7 +33,7 @@ std::vector<int> stored_run_days(const FactDatabase& db) {
 } // namespace
 
 void ask_train_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, "consult_prog",
+    QuestionWindow window(db, screen, help_topic::train_days,
                           "How many days a week would you like to train: ");
     const int days =
         read_number_key(window, screen, 1, 7, "Please enter a number between 1 and 7 thanks. -> ");
@@ -40,7 +41,7 @@ void ask_train_days(FactDatabase& db, Screen& screen) {
 }
 
 void ask_speed_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, setting::speed_days,
+    QuestionWindow window(db, screen, help_topic::speed_days,
                           "How many speed sessions (intervals & threshold) per week: ");
     const int sessions =
         read_number_key(window, screen, 0, 3, "Please enter a number between 0 and 3 thanks. -> ");
@@ -48,7 +49,7 @@ void ask_speed_days(FactDatabase& db, Screen& screen) {
 }
 
 void ask_long_run_day(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, "long_run_day",
+    QuestionWindow window(db, screen, help_topic::long_run_day,
                           "What day would you like to do a long run ? ");
     int day = popup_menu(screen, day_picker_at.row, day_picker_at.column, normal_attribute,
                          normal_attribute, week_day_names(), "Long Run Day", sunday,
@@ -64,7 +65,7 @@ void ask_long_run_day(FactDatabase& db, Screen& screen) {
 
 void ask_available_days(FactDatabase& db, Screen& screen) {
     const int long_run_day = db.find_int(setting::long_run_day).value_or(0);
-    QuestionWindow window(db, screen, "runing_days",
+    QuestionWindow window(db, screen, help_topic::running_days,
                           "What days can you run ? (CR to select, F10 to finish)");
     const int wanted = db.get_int(setting::train_days);
     // More days than a week has could never be ticked, and the picker would never let go.

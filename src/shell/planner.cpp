@@ -8,6 +8,7 @@
 #include "diary_screens/diary_screen.h"
 #include "display/program_page.h"
 #include "help/help_context.h"
+#include "help/help_topics.h"
 #include "help/show_help.h"
 #include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
@@ -94,7 +95,7 @@ void Planner::plan_a_program() {
 }
 
 std::optional<int> Planner::main_menu() {
-    const HelpContextScope context(m_db, "main_menu");
+    const HelpContextScope context(m_db, help_topic::main_menu);
     PulldownCallbacks callbacks;
     callbacks.action = [this](MenuSelection selection) { menu_action(selection); };
     callbacks.curtain_opened = [this](int title) { menu_action({title, 0}); };
@@ -220,7 +221,7 @@ void Planner::display_diary() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    const HelpContextScope context(m_db, "diary_list");
+    const HelpContextScope context(m_db, help_topic::diary_list);
     DiaryListActions actions;
     actions.open_entry = [&](double day) {
         diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks, DiaryStart{day});
@@ -247,7 +248,7 @@ void Planner::graph_diary() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    const HelpContextScope context(m_db, "diary_graph");
+    const HelpContextScope context(m_db, help_topic::diary_graph);
     diary_graph_screen(*diary, m_screen, m_services.clock,
                        [this] { show_current_help(m_db, m_screen); });
     close_diary(*diary);
