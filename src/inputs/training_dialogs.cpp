@@ -30,22 +30,26 @@ std::vector<int> stored_run_days(const FactDatabase& db) {
     return db.find_run_days().value_or(std::vector<int>{});
 }
 
+// Asks the question for one digit from lowest to highest and stores it in the setting.
+void ask_digit(FactDatabase& db, Screen& screen, std::string_view help_context,
+               std::string_view question, int lowest, int highest, std::string_view setting) {
+    QuestionWindow window(db, screen, help_context, question);
+    const std::string again = "Please enter a number between " + std::to_string(lowest) + " and " +
+                              std::to_string(highest) + " thanks. -> ";
+    db.set_int(setting, read_number_key(window, screen, lowest, highest, again));
+}
+
 } // namespace
 
 void ask_train_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, help_topic::train_days,
-                          "How many days a week would you like to train: ");
-    const int days =
-        read_number_key(window, screen, 1, 7, "Please enter a number between 1 and 7 thanks. -> ");
-    db.set_int(setting::train_days, days);
+    ask_digit(db, screen, help_topic::train_days,
+              "How many days a week would you like to train: ", 1, 7, setting::train_days);
 }
 
 void ask_speed_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, help_topic::speed_days,
-                          "How many speed sessions (intervals & threshold) per week: ");
-    const int sessions =
-        read_number_key(window, screen, 0, 3, "Please enter a number between 0 and 3 thanks. -> ");
-    db.set_int(setting::speed_days, sessions);
+    ask_digit(db, screen, help_topic::speed_days,
+              "How many speed sessions (intervals & threshold) per week: ", 0, 3,
+              setting::speed_days);
 }
 
 void ask_long_run_day(FactDatabase& db, Screen& screen) {

@@ -121,32 +121,28 @@ void Planner::menu_action(MenuSelection selection) {
             open_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::suggest_goal:
-            suggest_goal_quietly();
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { suggest_goal_quietly(); });
             return;
         case program_item::plan:
             plan_a_program();
             return;
         case program_item::running_days:
-            ask_train_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_train_days(m_db, m_screen); });
             return;
         case program_item::long_run_day:
-            ask_long_run_day(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_long_run_day(m_db, m_screen); });
             return;
         case program_item::available_days:
-            ask_available_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_available_days(m_db, m_screen); });
             return;
         case program_item::speed_sessions:
-            ask_speed_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_speed_days(m_db, m_screen); });
             return;
         case program_item::goal_race:
-            enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
-            (void)estimate_current_ability(m_db, m_services.clock);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] {
+                enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
+                (void)estimate_current_ability(m_db, m_services.clock);
+            });
             return;
         default:
             return;
@@ -176,6 +172,12 @@ void Planner::menu_action(MenuSelection selection) {
     default:
         return;
     }
+}
+
+// Every change of the goal or the training ends with the CURRENT GOAL box shown afresh.
+void Planner::change_goal(const std::function<void()>& change) {
+    change();
+    refresh_goal_summary(m_db, m_screen, m_services.clock);
 }
 
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
