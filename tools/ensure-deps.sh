@@ -1,16 +1,20 @@
 #!/bin/sh
 # Makes sure the Debian packages are installed that building and running the planner needs
-# ("build", for ./run.sh) or that building and running every test needs as well ("test", for
-# ./test.sh): installs them when run as root, otherwise prints the exact command and fails.
+# ("build", for ./run.sh), that building and running every test needs as well ("test", for
+# ./test.sh; making and checking the Debian package is among them), or that the start-up
+# comparison takes ("bench", for bench/startup.py): installs them when run as root, otherwise
+# prints the exact command and fails.
 set -eu
 build_packages="cmake ninja-build g++ pkg-config libncurses-dev libsqlite3-dev libcups2-dev
   libical-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
-  clang-format clang-tidy tmux faketime"
+  clang-format clang-tidy tmux faketime dpkg-dev fakeroot lintian"
+bench_packages="dialog"
 case "${1:-test}" in
   build) packages=$build_packages ;;
   test) packages="$build_packages $test_packages" ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  bench) packages=$bench_packages ;;
+  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $packages; do
