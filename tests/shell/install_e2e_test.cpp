@@ -87,7 +87,7 @@ TEST(Installation, RunsFromAFolderWithoutDataFiles) {
     ASSERT_TRUE(install_into(prefix));
     for (const char* installed :
          {"bin/zarnik", "share/zarnik/zarnik.scr", "share/zarnik/zarnik.def",
-          "share/zarnik/zarnik.hlp", "share/man/man1/zarnik.1"})
+          "share/zarnik/zarnik.hlp", "share/man/man1/zarnik.1.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix.path() / installed)) << installed;
 
     TmuxSession session("zarnik-install-e2e");
@@ -130,8 +130,8 @@ TEST(ManualPage, EveryExampleRunsAsWritten) {
         GTEST_SKIP() << "tmux is not installed";
     const TempFolder prefix;
     ASSERT_TRUE(install_into(prefix));
-    const std::vector<std::string> examples =
-        manual_examples(file_content((prefix.path() / "share/man/man1/zarnik.1").string()));
+    const std::vector<std::string> examples = manual_examples(
+        run_command("zcat '" + (prefix.path() / "share/man/man1/zarnik.1.gz").string() + "'"));
     ASSERT_FALSE(examples.empty());
     const TempFolder home;
     for (const std::string& example : examples) {
