@@ -10,7 +10,7 @@
 #include "calc/calendar.h"
 #include "store/fact_database.h"
 #include "store/shared_library.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 
