@@ -36,5 +36,7 @@ class SharedLibrary {
 //   struct CupsCalls { CUPS_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION) };
 // and found with ZARNIK_FIND_FUNCTION, after `SharedLibrary library` and `calls` are declared:
 //   CUPS_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+// NOLINTBEGIN(bugprone-macro-parentheses): the name is a declarator and a member, not a value.
 #define ZARNIK_LIBRARY_FUNCTION(name) decltype(&::name) name = nullptr;
 #define ZARNIK_FIND_FUNCTION(name) calls.name = library.function<decltype(::name)>(#name);
+// NOLINTEND(bugprone-macro-parentheses)
