@@ -1,7 +1,10 @@
 # The Debian package, made by `cpack -G DEB` (or the `package` target) from what cmake --install
 # places: the program in /usr/bin, its data in /usr/share/zarnik, the manual page, and the
 # copyright and changelog (doc/CMakeLists.txt). Its name, version and description are the
-# project's own.
+# project's own. lintian finds no error or warning in it (a test checks); of its notes, three are
+# left on purpose: hardening-no-bindnow (binding every symbol at start would slow the start that
+# loading libraries late has made quick), hardening-no-fortify-functions (the build does not
+# define _FORTIFY_SOURCE) and binary-has-unneeded-section (.comment, which CMake's strip keeps).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zarnik)
 set(CPACK_PACKAGE_VENDOR "the zarnik developers")
