@@ -112,8 +112,8 @@ double type_pace(const FactDatabase& db, std::string_view type, int weeks_done, 
 DayRecord race_day(const FactDatabase& db) {
     int dist = goal_distance(db);
     double pace = goal_pace(db);
-    return DayRecord{std::string(workout::race), db.get_field("race_goal", "GoalDist"), pace_text(pace),
-                     duration_text(dist * pace / 60),
+    return DayRecord{std::string(workout::race), db.get_field("race_goal", "GoalDist"),
+                     pace_text(pace), duration_text(dist * pace / 60),
                      "Goal " + duration_text(dist * pace) + "   Consult me for tactics"};
 }
 
