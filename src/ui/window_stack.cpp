@@ -4,7 +4,7 @@
 #include <cassert>
 #include <utility>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 Rect Window::inside() const {
     if (!framed())
