@@ -98,6 +98,11 @@ std::string date_text(double n) {
            std::to_string(date.year);
 }
 
+std::string day_month_text(double n) {
+    Date date = date_of_day(n);
+    return std::to_string(date.day) + " " + month_names[date.month - 1] + std::to_string(date.year);
+}
+
 std::string weekday_name(double n) {
     return weekday_names[weekday_remainder(n)];
 }

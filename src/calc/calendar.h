@@ -27,6 +27,8 @@ Date date_of_day(double day_number);
 
 // "Jan 12, 1990".
 std::string date_text(double day_number);
+// "12 Jan 1990".
+std::string day_month_text(double day_number);
 // "Mon" ... "Sun".
 std::string weekday_name(double day_number);
 // 1 = Monday ... 7 = Sunday.
