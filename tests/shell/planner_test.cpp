@@ -487,7 +487,8 @@ TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
     terminal.then([this] {
         EXPECT_EQ(terminal.text_at(0, 0, 1), "┌");
         EXPECT_NE(terminal.row_text(1).find("TRAINING DIARY"), std::string::npos);
-        EXPECT_NE(terminal.row_text(3).find("11 3  124"), std::string::npos)
+        EXPECT_NE(terminal.row_text(3).find("Date (day month year) :       11 3  2024"),
+                  std::string::npos)
             << terminal.row_text(3);
     });
     terminal.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab});
@@ -510,12 +511,12 @@ TEST_F(PlannerTest, DiaryYearTypedInFullIsThatYear) {
     planner.start_up();
     db().set_field("input", "FirstName", "Ab");
     db().set_field("input", "LastName", "Cd");
-    // Day and month fill their fields and move on; the year field takes all four digits.
+    // Day, month and year fill their fields and move on; the Tab after the year is that move.
     terminal.type("01011991\t5").key(Key::fkey(10));
     planner.menu_action({3, 1});
-    // Back again, the diary opens on its latest entry, shown with the year less 1900.
+    // Back again, the diary opens on its latest entry, shown with the full year.
     terminal.then([this] {
-        EXPECT_EQ(db().get_field("diaryin", "D_date_year"), "91");
+        EXPECT_EQ(db().get_field("diaryin", "D_date_year"), "1991");
         EXPECT_EQ(db().get_field("diaryin", "D_date_day"), "1");
         EXPECT_EQ(db().get_field("diaryin", "D_dist"), "5");
     });
