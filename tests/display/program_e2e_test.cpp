@@ -119,14 +119,17 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("ansmith.prn")) << session.screen_text();
 
-    session.plan();
-    session.keys("Escape");
+    // The box stays for the calendar too, without planning again, until Esc.
     ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
-    session.keys("C");
+    session.keys("x C");
     ASSERT_TRUE(session.wait_for("Your program is in the calendar file ansmith.ics"))
         << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("ansmith.ics")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("Esc to leave")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("Success rating")) << session.screen_text();
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 

@@ -407,7 +407,7 @@ TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
     terminal.key(KeyKind::esc);
     terminal.key(Key::character('p'));
     std::string saved;
-    terminal.then([&] { saved = terminal.row_text(13); }).key(KeyKind::esc);
+    terminal.then([&] { saved = terminal.row_text(13); }).keys({KeyKind::esc, KeyKind::esc});
     planner.menu_action({2, 1});
 
     EXPECT_EQ(terminal.keys_left(), 0u);

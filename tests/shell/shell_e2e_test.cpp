@@ -414,6 +414,8 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
         << session.screen_text();
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for_gone("calendar file")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
     session.keys("d a");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
     session.keys("Escape");
