@@ -127,6 +127,11 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     ASSERT_TRUE(session.wait_for("1990")) << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+    // A date that cannot be the race's is named.
+    ASSERT_TRUE(session.wait_for("The race date 01 01 1990 is not after today: planning 1 week"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("The race date")) << session.screen_text();
 
     const auto lines = session.summary();
     ASSERT_EQ(lines.size(), 2u) << session.screen_text();

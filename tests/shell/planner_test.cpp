@@ -730,6 +730,7 @@ TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
         Date today;
         std::string typed; // "\t" is Tab; a full field moves on by itself
         std::string weeks;
+        std::vector<Key> after; // the keys after the form: one for a notice
     };
     const Case cases[] = {
         // 21 km in 105:00 on the Monday two weeks on: three weeks.
@@ -739,14 +740,16 @@ TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
          "25"
          "3\t"
          "2024",
-         "3"},
-        // A race date in the past, today a Tuesday: one week.
+         "3",
+         {}},
+        // A race date in the past, today a Tuesday: one week, and a notice saying so.
         {{2024, 3, 12},
          "\t\t\t"
          "1\t"
          "1\t"
          "2024",
-         "1"},
+         "1",
+         {KeyKind::cr}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weeks);
@@ -754,6 +757,8 @@ TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
             db().set_field("race_goal", field, "");
         clock.set(c.today);
         terminal.type(c.typed).key(KeyKind::esc);
+        for (const Key key : c.after)
+            terminal.key(key);
         planner.menu_action({2, 7});
         EXPECT_EQ(terminal.keys_left(), 0u);
         EXPECT_EQ(screen.open_window_count(), 0);
