@@ -97,8 +97,7 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     ASSERT_TRUE(session.wait_for("Please choose at least 4 days")) << session.screen_text();
     // Asked again with Monday and Tuesday still ticked, in reverse video: two more make four,
     // and the long-run day comes first.
-    ASSERT_NE(session.tmux("capture-pane -p -e -t e2e").find("47mTuesday"),
-              std::string::npos)
+    ASSERT_NE(session.tmux("capture-pane -p -e -t e2e").find("47mTuesday"), std::string::npos)
         << session.tmux("capture-pane -p -e -t e2e");
     session.keys("w f F10");
     ASSERT_TRUE(session.wait_for_gone("What days")) << session.screen_text();
