@@ -110,6 +110,8 @@ def capture(binary, data):
         planner.keys("p")
         planner.wait_for("AnSmith.prn")
         planner.keys("Enter")
+        planner.wait_for("Esc to leave")
+        planner.keys("Escape")
         planner.wait_for("Quit")
         with open(os.path.join(folder, "AnSmith.prn"), encoding="utf-8") as printout:
             first_page = "\n".join(

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "help/show_help.h"
 #include "store/fact_database.h"
@@ -97,6 +98,7 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
     m_cursor = {};
     m_active = 0;
     m_clear_view = true;
+    m_last_key = LastKey::other;
     if (m_form.fields.empty())
         return KeyKind::esc;
 
@@ -112,6 +114,8 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
         if (!m_screen.wait_for_key(idle_redraw))
             continue;
         const Key key = m_screen.read_key();
+        if (m_notice_shown)
+            show_notice("");
         const KeyResult result = handle_key(key);
         draw_status(Interrupt::when_key_waiting);
         if (result == KeyResult::leave) {
@@ -124,10 +128,17 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
     }
 }
 
+void FormEditor::show_notice(std::string_view text) {
+    m_screen.set_footer(text);
+    m_notice_shown = !text.empty();
+}
+
 // --- Keys ----------------------------------------------------------------------------------
 
 KeyResult FormEditor::handle_key(Key key) {
     const bool week = m_week_keys == WeekKeys::on;
+    if (std::exchange(m_last_key, LastKey::other) == LastKey::filled_field && key == KeyKind::tab)
+        return KeyResult::done;
     switch (key.kind()) {
     case KeyKind::char_:
     case KeyKind::del:
@@ -177,20 +188,20 @@ KeyResult FormEditor::handle_key(Key key) {
     case KeyKind::down:
         return nearest_on_other_row(1);
     case KeyKind::home:
-        if (week)
-            return KeyResult::leave;
         if (!active_field_valid())
             return KeyResult::refused;
+        if (week)
+            return KeyResult::leave;
         m_start = {};
         m_clear_view = true;
         redraw(Interrupt::never);
         activate(0);
         return KeyResult::done;
     case KeyKind::end:
-        if (week)
-            return KeyResult::leave;
         if (!active_field_valid())
             return KeyResult::refused;
+        if (week)
+            return KeyResult::leave;
         activate(m_form.fields.size() - 1);
         return KeyResult::done;
     case KeyKind::pgup:
@@ -207,11 +218,17 @@ KeyResult FormEditor::type_key(Key key) {
     if (!active_editable())
         return KeyResult::ignored;
     const FormField& field = active();
-    std::string text = m_db.get_field(m_form.form, field.name);
+    const std::string before = m_db.get_field(m_form.form, field.name);
+    std::string text = before;
     const auto offset = static_cast<std::size_t>(m_cursor.column - field.column);
     if (edit_line(text, offset, key, m_mode, static_cast<std::size_t>(field.length)) ==
         KeyResult::ignored)
         return KeyResult::ignored;
+    if (m_hooks->before_change && text != before) {
+        const std::string notice = m_hooks->before_change(field.name);
+        if (!notice.empty())
+            show_notice(notice);
+    }
     m_db.set_field(m_form.form, field.name, std::move(text));
     draw_field(field);
     if (key == KeyKind::del)
@@ -229,7 +246,12 @@ KeyResult FormEditor::type_key(Key key) {
         move_cursor({m_cursor.row, m_cursor.column + 1});
         return KeyResult::done;
     }
-    return move_right(1);
+    // A full field moves on as Tab would; a Tab right after is that move (handle_key).
+    const std::size_t filled = m_active;
+    const KeyResult moved = next_in_reading_order();
+    if (m_active != filled)
+        m_last_key = LastKey::filled_field;
+    return moved;
 }
 
 // Right and Ctrl+Right stay within an editable field while the step leaves the cursor short of

@@ -258,7 +258,7 @@ void Planner::graph_diary() {
 
 // The profile may have changed what the runner can do now.
 void Planner::edit_personal_details() {
-    ::edit_personal_details(m_editor, m_screen, m_hooks);
+    ::edit_personal_details(m_db, m_editor, m_screen, m_services.clock, m_hooks);
     (void)estimate_current_ability(m_db, m_services.clock);
 }
 
