@@ -123,14 +123,13 @@ class ShellEndToEnd : public ::testing::Test {
         ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
         session.keys("Enter");
         ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-        // The day is two wide: typing runs on into the month; the full year runs on to
-        // Birthday, where Enter goes on to Age.
-        session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
+        // The day is two wide: typing runs on into the month; the full year runs on past the
+        // Birthday and Age, which only show results, to Sex, which is one wide: typing runs on
+        // to the weekly distance, the next field in reading order. Each Tab pressed after a
+        // field filled, as in every other form, is that move and not one more.
+        session.keys("Jo Tab Smith Enter 126 Tab 1960 Tab");
         ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
-        // From Age on to Sex, which is one wide: typing runs on to the weekly distance, the
-        // next field in reading order, and the Tab pressed after it, as in every other field,
-        // is that move and not one more.
-        session.keys("Tab m Tab 35 Tab 20");
+        session.keys("m Tab 35 Tab 20");
         ASSERT_TRUE(
             session.wait_for("Weekly distance now (km) :  35        Longest run now (km) :  20"))
             << session.screen_text();
