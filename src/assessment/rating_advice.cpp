@@ -1,15 +1,16 @@
 #include "assessment/rating_advice.h"
 
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 RatingAdvice rating_advice(const FactDatabase& db) {
     RatingAdvice lines;
     lines[0] = "The Success Rating is my 'guess' at how likely you are to achieve your goal.";
     lines[8] = "Selecting 'Suggest a Goal' from the menu will produce an attainable target.";
 
-    auto speed = db.find_real("fact_speed");
-    auto time = db.find_real("fact_time");
-    auto day = db.find_real("fact_day");
+    auto speed = db.find_real(setting::fact_speed);
+    auto time = db.find_real(setting::fact_time);
+    auto day = db.find_real(setting::fact_day);
     if (!speed || !time || !day) {
         lines[1] = "No program has been designed yet, so there is no rating to explain.";
         lines[3] = "Selecting 'Plan a Program' from the menu will design one and rate it.";
@@ -30,7 +31,7 @@ RatingAdvice rating_advice(const FactDatabase& db) {
         lines[5] = "The number of weeks you have allocated to reach your goal is a bit short.";
     if (*day < 1.0)
         lines[6] = "The number of days that you are running makes it hard to reach the distance.";
-    if (const int risky = db.find_int(risky_runs_setting).value_or(0); risky > 0)
+    if (const int risky = db.find_int(setting::risky_runs).value_or(0); risky > 0)
         lines[7] = std::to_string(risky) + (risky == 1 ? " planned run is" : " planned runs are") +
                    " over 10 % above the longest run of the 30 days before.";
     return lines;

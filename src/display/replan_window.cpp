@@ -55,9 +55,8 @@ void draw_weeks(Screen& screen, const Replan& replan, int top) {
 
 ReplanChoice replan_window(Screen& screen, const Replan& replan,
                            const std::function<void()>& help) {
-    const Rect& r = replan_window_rect;
-    screen.open_window(replan_window_number, normal_attribute, normal_attribute, title, r.row,
-                       r.column, r.height, r.width);
+    screen.open_window(replan_window_number, normal_attribute, normal_attribute, title,
+                       replan_window_rect);
     screen.write_field(heading_row, 0, inside_width, heading);
     if (static_cast<int>(replan.side_by_side.size()) > replan_week_rows)
         screen.write_field(heading_row, more_weeks_column, static_cast<int>(more_weeks.size()),

@@ -13,6 +13,7 @@
 #include "planning/single_run_cap.h"
 #include "store/fact_database.h"
 #include "store/fact_snapshot.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices&
     replan.time_off_factor = time_off_factor(inputs->days_off);
     replan.fortnight_done = total_km_between(done, today - weekly_distance_window, today - 1);
     replan.fortnight_planned = planned_between(kept, today - weekly_distance_window, today - 1);
-    replan.old_rating = db.find_str("success").value_or("");
+    replan.old_rating = db.find_str(setting::success).value_or("");
     {
         // The design works on the runner's settings with the diary's inputs in them; the
         // snapshot puts every setting back as it was.
@@ -167,9 +168,9 @@ ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices&
         auto& planned = std::get<PlannedProgram>(outcome);
         replan.weeks = planned.weeks;
         replan.new_rating = planned.success_rating;
-        replan.fact_speed = db.find_real("fact_speed").value_or(0);
-        replan.fact_time = db.find_real("fact_time").value_or(0);
-        replan.fact_day = db.find_real("fact_day").value_or(0);
+        replan.fact_speed = db.find_real(setting::fact_speed).value_or(0);
+        replan.fact_time = db.find_real(setting::fact_time).value_or(0);
+        replan.fact_day = db.find_real(setting::fact_day).value_or(0);
         replan.held_runs = hold_single_runs(planned.plan, done, today);
         replan.plan = with_kept_days_before(std::move(planned.plan), kept, today);
     }
@@ -207,10 +208,10 @@ void accept_replan(FactDatabase& db, Diary& diary, const Replan& replan, std::ti
     keep_program_from(diary, replan.program, now);
     db.set_field("input", "WeekDist", std::to_string(replan.inputs.weekly_distance));
     db.set_field("input", "LongRun", std::to_string(replan.inputs.longest_run));
-    db.set_str("success", replan.new_rating);
-    db.set_real("fact_speed", replan.fact_speed);
-    db.set_real("fact_time", replan.fact_time);
-    db.set_real("fact_day", replan.fact_day);
-    db.set_int("no_weeks", replan.weeks);
-    db.set_real("goal_date", replan.race_day);
+    db.set_str(setting::success, replan.new_rating);
+    db.set_real(setting::fact_speed, replan.fact_speed);
+    db.set_real(setting::fact_time, replan.fact_time);
+    db.set_real(setting::fact_day, replan.fact_day);
+    db.set_int(setting::no_weeks, replan.weeks);
+    db.set_real(setting::goal_date, replan.race_day);
 }

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "assessment/goal_suggestion.h"
-#include "assessment/rating_advice.h"
 #include "calc/calendar.h"
 #include "diary/diary.h"
 #include "diary/diary_csv.h"
@@ -13,6 +12,7 @@
 #include "display/program_page.h"
 #include "display/replan_window.h"
 #include "help/help_context.h"
+#include "help/help_topics.h"
 #include "help/show_help.h"
 #include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
@@ -29,6 +29,7 @@
 #include "store/data_files.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "store/setting_names.h"
 #include "text/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -128,7 +129,7 @@ void Planner::replan_from_diary() {
     const Replan& replan = std::get<Replan>(outcome);
     ReplanChoice choice = ReplanChoice::keep;
     {
-        const HelpContextScope context(m_db, "replan");
+        const HelpContextScope context(m_db, help_topic::replan);
         choice = replan_window(m_screen, replan, [this] { show_current_help(m_db, m_screen); });
     }
     if (choice == ReplanChoice::accept) {
@@ -180,11 +181,11 @@ void Planner::mark_risky_runs(ProgramPage& page, const WeekPlan& plan) {
         // A diary that cannot be read leaves the runs done out; keeping the program says why.
     }
     page.risky_days = risky_planned_days(plan, done, today_day_number(m_services.clock));
-    m_db.set_int(risky_runs_setting, static_cast<int>(page.risky_days.size()));
+    m_db.set_int(setting::risky_runs, static_cast<int>(page.risky_days.size()));
 }
 
 std::optional<int> Planner::main_menu() {
-    const HelpContextScope context(m_db, "main_menu");
+    const HelpContextScope context(m_db, help_topic::main_menu);
     PulldownCallbacks callbacks;
     callbacks.action = [this](MenuSelection selection) { menu_action(selection); };
     callbacks.curtain_opened = [this](int title) { menu_action({title, 0}); };
@@ -210,8 +211,7 @@ void Planner::menu_action(MenuSelection selection) {
             open_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::suggest_goal:
-            suggest_goal_quietly();
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { suggest_goal_quietly(); });
             return;
         case program_item::plan:
             plan_a_program();
@@ -220,25 +220,22 @@ void Planner::menu_action(MenuSelection selection) {
             replan_from_diary();
             return;
         case program_item::running_days:
-            ask_train_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_train_days(m_db, m_screen); });
             return;
         case program_item::long_run_day:
-            ask_long_run_day(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_long_run_day(m_db, m_screen); });
             return;
         case program_item::available_days:
-            ask_available_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_available_days(m_db, m_screen); });
             return;
         case program_item::speed_sessions:
-            ask_speed_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_speed_days(m_db, m_screen); });
             return;
         case program_item::goal_race:
-            enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
-            (void)estimate_current_ability(m_db, m_services.clock);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] {
+                enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
+                (void)estimate_current_ability(m_db, m_services.clock);
+            });
             return;
         default:
             return;
@@ -270,6 +267,12 @@ void Planner::menu_action(MenuSelection selection) {
     }
 }
 
+// Every change of the goal or the training ends with the CURRENT GOAL box shown afresh.
+void Planner::change_goal(const std::function<void()>& change) {
+    change();
+    refresh_goal_summary(m_db, m_screen, m_services.clock);
+}
+
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
 // runner is asked for one.
 std::unique_ptr<Diary> Planner::open_runner_diary() {
@@ -277,11 +280,7 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
     if (base_name.empty()) {
         constexpr std::string_view notice =
             "I can't find your diary.  Have you told me your name ?";
-        m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
-                             12, 3, 57);
-        m_screen.write_field(0, 0, static_cast<int>(notice.size()), notice);
-        m_screen.read_key();
-        m_screen.remove_window(message_window, RestoreScreen::yes);
+        message_box(m_screen, Rect{message_row, 12, 3, 57}, {notice});
         menu_action({menu_title::input, 0});
         return nullptr;
     }
@@ -321,7 +320,7 @@ void Planner::display_diary() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    const HelpContextScope context(m_db, "diary_list");
+    const HelpContextScope context(m_db, help_topic::diary_list);
     DiaryListActions actions;
     actions.open_entry = [&](double day) {
         diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks, DiaryStart{day});
@@ -352,12 +351,10 @@ bool Planner::replan_wanted(Diary& diary) {
         // A diary that cannot keep the answer is asked again next time, which does no harm.
     }
     const std::string question = replan_offer_question(*offer);
-    const int width = static_cast<int>(question.size());
-    m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
-                         (m_screen.screen_size().columns - width - 2) / 2, 3, width + 2);
-    m_screen.write_field(0, 0, width, question);
-    const Key key = m_screen.read_key();
-    m_screen.remove_window(message_window, RestoreScreen::yes);
+    const int width = static_cast<int>(question.size()) + 2;
+    const Key key = message_box(
+        m_screen, Rect{message_row, (m_screen.screen_size().columns - width) / 2, 3, width},
+        {question});
     return ascii_upper(key.char_value()) == 'Y';
 }
 
@@ -377,7 +374,7 @@ void Planner::graph_diary() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    const HelpContextScope context(m_db, "diary_graph");
+    const HelpContextScope context(m_db, help_topic::diary_graph);
     diary_graph_screen(*diary, m_screen, m_services.clock,
                        [this] { show_current_help(m_db, m_screen); });
     close_diary(*diary);
@@ -385,7 +382,7 @@ void Planner::graph_diary() {
 
 // The profile may have changed what the runner can do now.
 void Planner::edit_personal_details() {
-    ::edit_personal_details(m_editor, m_screen, m_hooks);
+    ::edit_personal_details(m_db, m_editor, m_screen, m_services.clock, m_hooks);
     (void)estimate_current_ability(m_db, m_services.clock);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,7 @@ class Planner {
 
   private:
     void suggest_goal_quietly();
+    void change_goal(const std::function<void()>& change);
     void plan_a_program();
     void replan_from_diary();
     bool replan_wanted(Diary& diary);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(RatingAdviceTest, RiskyRunsOfTheProgramAreCounted) {
          {std::pair{0, ""},
           {1, "1 planned run is over 10 % above the longest run of the 30 days before."},
           {4, "4 planned runs are over 10 % above the longest run of the 30 days before."}}) {
-        db.set_int(risky_runs_setting, count);
+        db.set_int(setting::risky_runs, count);
         EXPECT_EQ(rating_advice(db)[7], line);
     }
 }

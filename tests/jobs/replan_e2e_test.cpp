@@ -158,7 +158,7 @@ TEST(ReplanEndToEnd, PlanLogThreeShortWeeksReplanAndAccept) {
         const std::string day = std::to_string(run->first);
         session.keys("DC DC " + day + (day.size() < 2 ? " Tab" : "") + " DC DC 1 Tab Tab");
         session.keys("DC DC DC DC DC " + std::to_string(run->second));
-        ASSERT_TRUE(session.wait_for(":  " + day + (day.size() < 2 ? "  1  127" : " 1  127")))
+        ASSERT_TRUE(session.wait_for(" " + day + (day.size() < 2 ? "  1  2027" : " 1  2027")))
             << session.screen_text();
         session.keys(std::next(run) == short_weeks.rend() ? "F10" : "PageUp");
     }
