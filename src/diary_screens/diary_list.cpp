@@ -134,10 +134,6 @@ std::string week_line(const DiaryWeek& week) {
 
 } // namespace
 
-double monday_of(double day_number) {
-    return day_number - (weekday_number(day_number) - 1);
-}
-
 std::string run_time_text(const DiaryRecord& entry) {
     const std::string hours(without_blanks_around(entry.texts[hours_text]));
     const std::string minutes(without_blanks_around(entry.texts[minutes_text]));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/calendar.h"
 #include "diary/diary.h"
 #include "ui/attribute.h"
 #include "ui/geometry.h"
@@ -24,9 +25,6 @@ constexpr int diary_list_first_row = 2;
 constexpr int diary_list_rows = 21;
 constexpr int diary_list_key_row = 24;
 constexpr Attribute diary_list_bar_attribute = 112;
-
-// The Monday of the calendar week of the day.
-double monday_of(double day_number);
 
 // The run's time as hours, minutes and seconds typed into the form: "1:05:30", "45:10"; the
 // empty text when none was typed.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "assessment/goal_distance.h"
+#include "assessment/race_weeks.h"
 #include "assessment/runner_assessment.h"
 #include "calc/calendar.h"
 #include "calc/clock.h"
@@ -34,11 +35,6 @@ constexpr std::string_view no_recent_run =
 constexpr std::string_view another_goal =
     "Your kept program is for another goal race.  Plan a Program first";
 
-// The Monday of the calendar week that holds the day.
-double monday_of_day(double day) {
-    return day - (weekday_number(day) - 1);
-}
-
 // Sets the race date fields of the goal to the day.
 void set_race_date(FactDatabase& db, double day) {
     const Date date = date_of_day(day);
@@ -59,16 +55,6 @@ void slow_race_times(FactDatabase& db, double factor) {
         db.set_field("input", "Time" + d + "min", std::to_string(slowed / 60));
         db.set_field("input", "Time" + d + "sec", std::to_string(slowed % 60));
     }
-}
-
-// The race day of the goal form, when its date reads as one.
-std::optional<double> goal_race_day(const FactDatabase& db) {
-    const auto day = field_real(db.get_field("race_goal", "GoalDateDay"));
-    const auto month = field_real(db.get_field("race_goal", "GoalDateMonth"));
-    const auto year = field_real(db.get_field("race_goal", "GoalDateYear"));
-    if (!day || !month || !year)
-        return std::nullopt;
-    return day_number(*year, *month, *day);
 }
 
 struct WeekFigures {
@@ -92,7 +78,7 @@ std::vector<ReplanWeek> side_by_side(const KeptProgram& old_program, const KeptP
     const auto old_weeks = week_figures(old_program);
     const auto new_weeks = week_figures(program);
     std::vector<ReplanWeek> rows;
-    for (double monday = monday_of_day(today); monday <= race_day; monday += 7) {
+    for (double monday = monday_of(today); monday <= race_day; monday += 7) {
         ReplanWeek row{monday};
         if (auto found = old_weeks.find(monday); found != old_weeks.end())
             row.old_km = found->second.km, row.old_long = found->second.longest;
@@ -131,7 +117,7 @@ ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices&
     const double race_day = race->day;
     if (race_day < today)
         return ReplanRefusal{std::string(race_past)};
-    if (race_day < monday_of_day(today) + 7)
+    if (race_day < monday_of(today) + 7)
         return ReplanRefusal{std::string(race_this_week)};
     const auto goal_day = goal_race_day(db);
     if (planned_km(race->text(PlannedText::dist)) != goal_distance(db) ||

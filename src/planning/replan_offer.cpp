@@ -39,7 +39,7 @@ int missed_in_a_row(const KeptProgram& kept, const RunDays& done, double week_st
 std::optional<ReplanOffer> replan_offer(const KeptProgram& kept, const RunDays& done,
                                         double today) {
     // A program whose race lies in this week or before it has nothing left to replan.
-    if (kept.empty() || kept.back().day < today - (weekday_number(today) - 1) + 7)
+    if (kept.empty() || kept.back().day < monday_of(today) + 7)
         return std::nullopt;
     // The kept program is in date order; the latest week whose Sunday is before today.
     std::optional<double> week_start;
