@@ -4,9 +4,9 @@
 # ./test.sh): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
 build_packages="cmake ninja-build g++ pkg-config libncurses-dev libsqlite3-dev libcups2-dev
-  libical-dev"
+  libical-dev libexpat1-dev zlib1g-dev libarchive-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
-  clang-format clang-tidy tmux faketime"
+  clang-format clang-tidy tmux faketime gpsbabel"
 case "${1:-test}" in
   build) packages=$build_packages ;;
   test) packages="$build_packages $test_packages" ;;
