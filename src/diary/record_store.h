@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "diary/kept_activity.h"
 #include "diary/kept_program.h"
 
 // One argument of a stored record: a real, a 16-bit integer or a text (bytes as they stand).
@@ -83,6 +84,15 @@ class RecordStore {
     // The start of the nearest planned week starting before / after the day.
     virtual std::optional<double> planned_week_before(double day) = 0;
     virtual std::optional<double> planned_week_after(double day) = 0;
+
+    // The imported activities beside the chains. Adding one whose identity is kept already
+    // fails.
+    virtual void add_activity(const KeptActivity& activity) = 0;
+    virtual bool has_activity(std::string_view identity) = 0;
+    // The activities starting from first to last (ISO 8601 UTC texts), both included, in start
+    // order.
+    virtual std::vector<KeptActivity> activities_between(std::string_view first_utc,
+                                                         std::string_view last_utc) = 0;
 
     // Groups several changes into one that lands whole or not at all. Changes made outside a
     // group land one by one. Groups do not nest.

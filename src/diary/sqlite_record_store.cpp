@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 #include "store/atomic_file.h"
 #include "store/fatal_error.h"
@@ -17,7 +18,6 @@ namespace {
 
 // Marks a file as this program's store ("ZRDK"), and the layout of its tables.
 constexpr std::int64_t application_id = 0x5A52444B;
-constexpr std::int64_t layout_version = 1;
 
 constexpr const char* schema_sql = R"sql(
 BEGIN;
@@ -34,6 +34,27 @@ COMMIT;
 )sql";
 static_assert(application_id == 1515340875);
 
+// The changes of the layout since the first, in order: each brings a file from the layout before
+// it to its own version (PRAGMA user_version), in one transaction with the version, and names
+// the schema objects it adds. A file of an older layout is brought up to date when it is opened
+// for writing; docs/diary-format.md describes every step.
+struct LayoutStep {
+    std::int64_t version;
+    const char* sql;
+    std::string_view objects; // "type name" each, comma-separated
+};
+constexpr LayoutStep layout_steps[] = {
+    // Imported activities, kept in full beside the days.
+    {2,
+     "CREATE TABLE activity(identity BLOB PRIMARY KEY, start_utc TEXT NOT NULL, "
+     "day INTEGER NOT NULL, distance_m REAL NOT NULL, timer_s REAL NOT NULL, "
+     "elapsed_s REAL NOT NULL, average_hr INTEGER, maximum_hr INTEGER, sport TEXT NOT NULL, "
+     "source_format TEXT NOT NULL, file_name BLOB NOT NULL) WITHOUT ROWID;"
+     "CREATE INDEX activity_start ON activity(start_utc);",
+     "table activity,index activity_start"},
+};
+constexpr std::int64_t layout_version = std::end(layout_steps)[-1].version;
+
 // What the schema of a store file holds, as its query below lists it.
 constexpr const char* schema_objects_sql =
     "SELECT group_concat(type || ' ' || name, ',') FROM "
@@ -41,10 +62,9 @@ constexpr const char* schema_objects_sql =
     "ORDER BY name)";
 // A diary made before programs were kept lacks the table kept_program; it gets it with the first
 // program kept, in the same change.
-constexpr std::string_view expected_schema_objects =
+constexpr std::string_view first_layout_objects =
     "table chain_record,table index_key,table record_value,table store_index";
-constexpr std::string_view expected_schema_objects_with_program =
-    "table chain_record,table index_key,table kept_program,table record_value,table store_index";
+constexpr std::string_view kept_program_object = "table kept_program";
 
 constexpr const char* kept_program_sql =
     "CREATE TABLE IF NOT EXISTS kept_program(day INTEGER PRIMARY KEY, "
@@ -77,8 +97,50 @@ void check_header(const std::string& file_name) {
     std::int64_t version = big_endian_at(header + 60);
     if (version > layout_version)
         not_a_store(file_name, "a diary of a newer layout than this program reads");
-    if (version != layout_version)
+    if (version < 1)
         not_a_store(file_name, "not a diary: unknown layout");
+}
+
+std::set<std::string> objects_of(std::string_view list) {
+    std::set<std::string> objects;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        objects.emplace(list.substr(0, comma));
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+    }
+    return objects;
+}
+
+// The schema objects a file of the layout version holds, without the kept program's table.
+std::set<std::string> layout_objects(std::int64_t version) {
+    std::set<std::string> objects = objects_of(first_layout_objects);
+    for (const LayoutStep& step : layout_steps) {
+        if (step.version <= version)
+            objects.merge(objects_of(step.objects));
+    }
+    return objects;
+}
+
+// Brings the file to the newest layout, step by step, in one transaction that another
+// connection doing the same waits for.
+void update_layout(SqliteConnection& connection) {
+    if (connection.query_integer("PRAGMA user_version") == layout_version)
+        return;
+    connection.execute("BEGIN IMMEDIATE");
+    try {
+        const std::int64_t version = connection.query_integer("PRAGMA user_version");
+        for (const LayoutStep& step : layout_steps) {
+            if (step.version <= version)
+                continue;
+            connection.execute(step.sql);
+            const std::string set_version = "PRAGMA user_version = " + std::to_string(step.version);
+            connection.execute(set_version.c_str());
+        }
+        connection.execute("COMMIT");
+    } catch (const FatalError&) {
+        connection.execute("ROLLBACK");
+        throw;
+    }
 }
 
 // Makes sure the file is a store of this program, by its header and then through a connection
@@ -89,8 +151,9 @@ void check_is_store(const std::string& file_name) {
     SqliteStatement objects(probe, schema_objects_sql);
     if (!objects.step())
         probe.fail("not a diary: unexpected tables");
-    const std::string found = objects.column_bytes(0);
-    if (found != expected_schema_objects && found != expected_schema_objects_with_program)
+    std::set<std::string> found = objects_of(objects.column_bytes(0));
+    found.erase(std::string(kept_program_object));
+    if (found != layout_objects(probe.query_integer("PRAGMA user_version")))
         probe.fail("not a diary: unexpected tables");
 }
 
@@ -158,6 +221,14 @@ struct SqliteRecordStore::Statements {
                   "ORDER BY k.key, v.position"),
           has_kept_program(c, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
                               "name = 'kept_program'"),
+          insert_activity(c, "INSERT INTO activity(identity, start_utc, day, distance_m, timer_s, "
+                             "elapsed_s, average_hr, maximum_hr, sport, source_format, file_name) "
+                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+          has_activity(c, "SELECT 1 FROM activity WHERE identity = ?1"),
+          activities_between(c, "SELECT identity, start_utc, day, distance_m, timer_s, elapsed_s, "
+                                "average_hr, maximum_hr, sport, source_format, file_name "
+                                "FROM activity WHERE start_utc >= ?1 AND start_utc <= ?2 "
+                                "ORDER BY start_utc"),
           savepoint(c, "SAVEPOINT store_operation"), release(c, "RELEASE store_operation"),
           rollback_to(c, "ROLLBACK TO store_operation"), begin(c, "BEGIN IMMEDIATE"),
           commit(c, "COMMIT"), rollback(c, "ROLLBACK") {}
@@ -167,6 +238,7 @@ struct SqliteRecordStore::Statements {
     SqliteStatement insert_index, select_index, select_shape;
     SqliteStatement insert_key, search_key, first_key, last_key, next_key, previous_key;
     SqliteStatement key_below, key_above, scan, has_kept_program;
+    SqliteStatement insert_activity, has_activity, activities_between;
     SqliteStatement savepoint, release, rollback_to, begin, commit, rollback;
 };
 
@@ -221,6 +293,7 @@ SqliteRecordStore::SqliteRecordStore(const std::string& file_name)
     // sync per save, which a person typing never notices.
     m_connection.execute("PRAGMA journal_mode = WAL");
     m_connection.execute("PRAGMA synchronous = FULL");
+    update_layout(m_connection);
     m_statements = std::make_unique<Statements>(m_connection);
 }
 
@@ -655,6 +728,67 @@ void SqliteRecordStore::discard_change() {
     m_kept.reset();
 }
 
+void SqliteRecordStore::add_activity(const KeptActivity& activity) {
+    require_open();
+    Operation operation(*m_statements);
+    SqliteStatement& insert = m_statements->insert_activity;
+    {
+        StatementUse use(insert);
+        insert.bind_bytes(1, activity.identity);
+        insert.bind_text(2, activity.start_utc);
+        insert.bind(3, whole_day(activity.day));
+        insert.bind(4, activity.distance_m);
+        insert.bind(5, activity.timer_s);
+        insert.bind(6, activity.elapsed_s);
+        // Unbound parameters are NULL: no heart rate.
+        if (activity.average_heart_rate)
+            insert.bind(7, std::int64_t{*activity.average_heart_rate});
+        if (activity.maximum_heart_rate)
+            insert.bind(8, std::int64_t{*activity.maximum_heart_rate});
+        insert.bind_text(9, activity.sport);
+        insert.bind_text(10, activity.source_format);
+        insert.bind_bytes(11, activity.file_name);
+        insert.step();
+    }
+    operation.done();
+}
+
+bool SqliteRecordStore::has_activity(std::string_view identity) {
+    require_open();
+    SqliteStatement& select = m_statements->has_activity;
+    StatementUse use(select);
+    select.bind_bytes(1, identity);
+    return select.step();
+}
+
+std::vector<KeptActivity> SqliteRecordStore::activities_between(std::string_view first_utc,
+                                                                std::string_view last_utc) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_between;
+    StatementUse use(select);
+    select.bind_text(1, first_utc);
+    select.bind_text(2, last_utc);
+    std::vector<KeptActivity> found;
+    while (select.step()) {
+        KeptActivity a;
+        a.identity = select.column_bytes(0);
+        a.start_utc = select.column_bytes(1);
+        a.day = static_cast<double>(select.column_integer(2));
+        a.distance_m = select.column_real(3);
+        a.timer_s = select.column_real(4);
+        a.elapsed_s = select.column_real(5);
+        if (select.column_type(6) != SqliteStatement::ColumnType::null)
+            a.average_heart_rate = static_cast<int>(select.column_integer(6));
+        if (select.column_type(7) != SqliteStatement::ColumnType::null)
+            a.maximum_heart_rate = static_cast<int>(select.column_integer(7));
+        a.sport = select.column_bytes(8);
+        a.source_format = select.column_bytes(9);
+        a.file_name = select.column_bytes(10);
+        found.push_back(std::move(a));
+    }
+    return found;
+}
+
 std::string store_integrity_check(const std::string& file_name) {
     SqliteConnection connection(file_name, SqliteAccess::read_only);
     std::string findings;
@@ -701,6 +835,7 @@ SqliteStoreOpener::create_store(const std::string& file_name,
         building.execute("PRAGMA journal_mode = WAL");
         building.execute("PRAGMA synchronous = FULL");
         building.execute(schema_sql);
+        update_layout(building);
         building.close();
     }
     if (prepare) {

@@ -48,6 +48,11 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<double> planned_week_before(double day) override;
     std::optional<double> planned_week_after(double day) override;
 
+    void add_activity(const KeptActivity& activity) override;
+    bool has_activity(std::string_view identity) override;
+    std::vector<KeptActivity> activities_between(std::string_view first_utc,
+                                                 std::string_view last_utc) override;
+
     void begin_change() override;
     void commit_change() override;
     void discard_change() override;

@@ -83,6 +83,19 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->scan_records(index, low, high, visit);
     }
+    void add_activity(const KeptActivity& activity) override {
+        count();
+        m_real->add_activity(activity);
+    }
+    bool has_activity(std::string_view identity) override {
+        count();
+        return m_real->has_activity(identity);
+    }
+    std::vector<KeptActivity> activities_between(std::string_view first,
+                                                 std::string_view last) override {
+        count();
+        return m_real->activities_between(first, last);
+    }
     void replace_kept_program(const KeptProgram& program) override {
         count();
         m_real->replace_kept_program(program);

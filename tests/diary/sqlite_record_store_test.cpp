@@ -199,7 +199,7 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     for (std::size_t i = 4096; i < damaged.size() && i < 8192; ++i)
         damaged[i] = '\x5A';
     std::string newer = store_bytes;
-    newer[63] = 2; // the layout version, the last byte of the big-endian user version
+    newer[63] = 99; // the layout version, the last byte of the big-endian user version
     std::string foreign = store_bytes;
     foreign[71] = 'X'; // the application id's last byte
 
@@ -228,6 +228,31 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     // A diary of a newer layout says so.
     FatalError error = error_of([&] { opener.open_store(folder.file("newer.dba")); });
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
+}
+
+// A diary of the first layout, before activities were kept, gets their table when it is opened
+// and keeps its records; activities are found by identity and by their start.
+TEST_F(SqliteStoreTest, FirstLayoutIsBroughtUpToDateAndKeepsActivities) {
+    RecordRef ref = 0;
+    {
+        auto store = create();
+        ref = store->append_to_chain("chn", record_of("x"));
+        store->close();
+        SqliteConnection old(file(), SqliteAccess::read_write);
+        old.execute("DROP TABLE activity; PRAGMA user_version = 1");
+        old.close();
+    }
+    auto store = open();
+    EXPECT_EQ(store->read_record(ref), record_of("x"));
+    KeptActivity run{"fit:1:2:0", "2026-03-04T06:30:00Z", 738950, 10000.5, 3000, 3100, 150, {},
+                     "run", "fit", "a/run.fit"};
+    store->add_activity(run);
+    EXPECT_TRUE(store->has_activity("fit:1:2:0"));
+    EXPECT_FALSE(store->has_activity("fit:1:2:1"));
+    EXPECT_THROW(store->add_activity(run), FatalError);
+    EXPECT_EQ(store->activities_between("2026-03-04T06:29:00Z", "2026-03-04T06:31:00Z"),
+              std::vector<KeptActivity>{run});
+    EXPECT_TRUE(store->activities_between("2026-03-04T06:31:00Z", "2026-03-05").empty());
 }
 
 // Two planners on one runner open, change and close the same diary; each waits for the other's
