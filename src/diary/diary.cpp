@@ -104,7 +104,11 @@ void Diary::close() {
 
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name) {
-    std::string file_name = file_system_name(base_name + ".dba");
+    return open_diary_file(db, opener, file_system_name(base_name + ".dba"));
+}
+
+std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener& opener,
+                                       const std::string& file_name) {
     std::unique_ptr<RecordStore> store;
     IndexHandle index = 0;
     if (opener.store_exists(file_name)) {
@@ -118,25 +122,29 @@ std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& ope
     }
     db.remove_all(FactKind::diaryindex);
     db.add(make_fact(FactKind::diaryindex, {Value(static_cast<std::int16_t>(index))}));
-    return std::make_unique<Diary>(db, std::move(store), std::move(file_name));
+    return std::make_unique<Diary>(db, std::move(store), file_name);
 }
 
 void close_diary(Diary& diary) {
     diary.close();
 }
 
-void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+void put_entry(Diary& diary, double day_number, const DiaryRecord& record) {
     RecordStore& store = diary.store();
     const IndexHandle index = diary.index();
     const std::string key = diary_key(day_number);
     const StoreRecord stored = to_store_record(record);
-    StoreChange change(store);
     if (auto ref = store.search_key(index, key)) {
         store.replace_record(*ref, stored);
     } else {
         RecordRef appended = store.append_to_chain(diary_chain, stored);
         store.insert_key(index, key, appended);
     }
+}
+
+void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+    StoreChange change(diary.store());
+    put_entry(diary, day_number, record);
     change.commit();
 }
 

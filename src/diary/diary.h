@@ -69,12 +69,18 @@ class Diary {
 // FatalError naming the file.
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name);
+// The same for a diary file named as the file system names it (a path given on a command line).
+std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener& opener,
+                                       const std::string& file_name);
 void close_diary(Diary& diary);
 
 // Stores the record under the key of its day number: in place of the record already there for
 // that day, otherwise appended to the chain and added to the index, as one change. Afterwards
 // the cursor is on that day. A failure (disk full) throws FatalError and changes nothing.
 void save_entry(Diary& diary, double day_number, const DiaryRecord& record);
+
+// As save_entry(), as part of a group of changes the caller makes (StoreChange).
+void put_entry(Diary& diary, double day_number, const DiaryRecord& record);
 
 // Move the cursor to the first, last, next or previous day and give its record; absent, with
 // the cursor unchanged, when there is no such day.

@@ -18,5 +18,6 @@ struct KeptActivity {
     std::string sport;         // "run", "trail", "treadmill", ...
     std::string source_format; // "fit", "tcx", "gpx", "csv"
     std::string file_name;     // as the import named it
+    std::string name;          // as the file names the activity, in the PC character set; may be empty
     bool operator==(const KeptActivity&) const = default;
 };

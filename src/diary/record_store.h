@@ -93,6 +93,8 @@ class RecordStore {
     // order.
     virtual std::vector<KeptActivity> activities_between(std::string_view first_utc,
                                                          std::string_view last_utc) = 0;
+    // The activities of the diary day, in start order.
+    virtual std::vector<KeptActivity> activities_on_day(double day) = 0;
 
     // Groups several changes into one that lands whole or not at all. Changes made outside a
     // group land one by one. Groups do not nest.

@@ -49,9 +49,10 @@ constexpr LayoutStep layout_steps[] = {
      "CREATE TABLE activity(identity BLOB PRIMARY KEY, start_utc TEXT NOT NULL, "
      "day INTEGER NOT NULL, distance_m REAL NOT NULL, timer_s REAL NOT NULL, "
      "elapsed_s REAL NOT NULL, average_hr INTEGER, maximum_hr INTEGER, sport TEXT NOT NULL, "
-     "source_format TEXT NOT NULL, file_name BLOB NOT NULL) WITHOUT ROWID;"
-     "CREATE INDEX activity_start ON activity(start_utc);",
-     "table activity,index activity_start"},
+     "source_format TEXT NOT NULL, file_name BLOB NOT NULL, name BLOB NOT NULL) WITHOUT ROWID;"
+     "CREATE INDEX activity_start ON activity(start_utc);"
+     "CREATE INDEX activity_day ON activity(day);",
+     "table activity,index activity_start,index activity_day"},
 };
 constexpr std::int64_t layout_version = std::end(layout_steps)[-1].version;
 
@@ -189,6 +190,10 @@ class TemporaryStoreFile {
 
 } // namespace
 
+#define activity_columns                                                                   \
+    "identity, start_utc, day, distance_m, timer_s, elapsed_s, average_hr, maximum_hr, sport, "  \
+    "source_format, file_name, name"
+
 struct SqliteRecordStore::Statements {
     explicit Statements(SqliteConnection& c)
         : insert_record(c, "INSERT INTO chain_record(chain, term) VALUES(?1, ?2)"),
@@ -222,13 +227,13 @@ struct SqliteRecordStore::Statements {
           has_kept_program(c, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
                               "name = 'kept_program'"),
           insert_activity(c, "INSERT INTO activity(identity, start_utc, day, distance_m, timer_s, "
-                             "elapsed_s, average_hr, maximum_hr, sport, source_format, file_name) "
-                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+                             "elapsed_s, average_hr, maximum_hr, sport, source_format, file_name, "
+                             "name) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
           has_activity(c, "SELECT 1 FROM activity WHERE identity = ?1"),
-          activities_between(c, "SELECT identity, start_utc, day, distance_m, timer_s, elapsed_s, "
-                                "average_hr, maximum_hr, sport, source_format, file_name "
-                                "FROM activity WHERE start_utc >= ?1 AND start_utc <= ?2 "
-                                "ORDER BY start_utc"),
+          activities_between(c, "SELECT " activity_columns " FROM activity "
+                                "WHERE start_utc >= ?1 AND start_utc <= ?2 ORDER BY start_utc"),
+          activities_on_day(c, "SELECT " activity_columns " FROM activity WHERE day = ?1 "
+                               "ORDER BY start_utc"),
           savepoint(c, "SAVEPOINT store_operation"), release(c, "RELEASE store_operation"),
           rollback_to(c, "ROLLBACK TO store_operation"), begin(c, "BEGIN IMMEDIATE"),
           commit(c, "COMMIT"), rollback(c, "ROLLBACK") {}
@@ -238,7 +243,7 @@ struct SqliteRecordStore::Statements {
     SqliteStatement insert_index, select_index, select_shape;
     SqliteStatement insert_key, search_key, first_key, last_key, next_key, previous_key;
     SqliteStatement key_below, key_above, scan, has_kept_program;
-    SqliteStatement insert_activity, has_activity, activities_between;
+    SqliteStatement insert_activity, has_activity, activities_between, activities_on_day;
     SqliteStatement savepoint, release, rollback_to, begin, commit, rollback;
 };
 
@@ -748,6 +753,7 @@ void SqliteRecordStore::add_activity(const KeptActivity& activity) {
         insert.bind_text(9, activity.sport);
         insert.bind_text(10, activity.source_format);
         insert.bind_bytes(11, activity.file_name);
+        insert.bind_bytes(12, activity.name);
         insert.step();
     }
     operation.done();
@@ -761,13 +767,9 @@ bool SqliteRecordStore::has_activity(std::string_view identity) {
     return select.step();
 }
 
-std::vector<KeptActivity> SqliteRecordStore::activities_between(std::string_view first_utc,
-                                                                std::string_view last_utc) {
-    require_open();
-    SqliteStatement& select = m_statements->activities_between;
-    StatementUse use(select);
-    select.bind_text(1, first_utc);
-    select.bind_text(2, last_utc);
+namespace {
+
+std::vector<KeptActivity> activities_of(SqliteStatement& select) {
     std::vector<KeptActivity> found;
     while (select.step()) {
         KeptActivity a;
@@ -784,9 +786,30 @@ std::vector<KeptActivity> SqliteRecordStore::activities_between(std::string_view
         a.sport = select.column_bytes(8);
         a.source_format = select.column_bytes(9);
         a.file_name = select.column_bytes(10);
+        a.name = select.column_bytes(11);
         found.push_back(std::move(a));
     }
     return found;
+}
+
+} // namespace
+
+std::vector<KeptActivity> SqliteRecordStore::activities_between(std::string_view first_utc,
+                                                                std::string_view last_utc) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_between;
+    StatementUse use(select);
+    select.bind_text(1, first_utc);
+    select.bind_text(2, last_utc);
+    return activities_of(select);
+}
+
+std::vector<KeptActivity> SqliteRecordStore::activities_on_day(double day) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_on_day;
+    StatementUse use(select);
+    select.bind(1, whole_day(day));
+    return activities_of(select);
 }
 
 std::string store_integrity_check(const std::string& file_name) {

@@ -52,6 +52,7 @@ class SqliteRecordStore final : public RecordStore {
     bool has_activity(std::string_view identity) override;
     std::vector<KeptActivity> activities_between(std::string_view first_utc,
                                                  std::string_view last_utc) override;
+    std::vector<KeptActivity> activities_on_day(double day) override;
 
     void begin_change() override;
     void commit_change() override;

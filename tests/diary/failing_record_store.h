@@ -96,6 +96,10 @@ class FailingRecordStore final : public RecordStore {
         count();
         return m_real->activities_between(first, last);
     }
+    std::vector<KeptActivity> activities_on_day(double day) override {
+        count();
+        return m_real->activities_on_day(day);
+    }
     void replace_kept_program(const KeptProgram& program) override {
         count();
         m_real->replace_kept_program(program);

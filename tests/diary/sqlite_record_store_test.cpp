@@ -245,7 +245,7 @@ TEST_F(SqliteStoreTest, FirstLayoutIsBroughtUpToDateAndKeepsActivities) {
     auto store = open();
     EXPECT_EQ(store->read_record(ref), record_of("x"));
     KeptActivity run{"fit:1:2:0", "2026-03-04T06:30:00Z", 738950, 10000.5, 3000, 3100, 150, {},
-                     "run", "fit", "a/run.fit"};
+                     "run", "fit", "a/run.fit", "Lake"};
     store->add_activity(run);
     EXPECT_TRUE(store->has_activity("fit:1:2:0"));
     EXPECT_FALSE(store->has_activity("fit:1:2:1"));
@@ -253,6 +253,7 @@ TEST_F(SqliteStoreTest, FirstLayoutIsBroughtUpToDateAndKeepsActivities) {
     EXPECT_EQ(store->activities_between("2026-03-04T06:29:00Z", "2026-03-04T06:31:00Z"),
               std::vector<KeptActivity>{run});
     EXPECT_TRUE(store->activities_between("2026-03-04T06:31:00Z", "2026-03-05").empty());
+    EXPECT_EQ(store->activities_on_day(738950), std::vector<KeptActivity>{run});
 }
 
 // Two planners on one runner open, change and close the same diary; each waits for the other's
