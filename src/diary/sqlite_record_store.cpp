@@ -190,8 +190,8 @@ class TemporaryStoreFile {
 
 } // namespace
 
-#define activity_columns                                                                   \
-    "identity, start_utc, day, distance_m, timer_s, elapsed_s, average_hr, maximum_hr, sport, "  \
+#define activity_columns                                                                           \
+    "identity, start_utc, day, distance_m, timer_s, elapsed_s, average_hr, maximum_hr, sport, "    \
     "source_format, file_name, name"
 
 struct SqliteRecordStore::Statements {

@@ -244,8 +244,12 @@ TEST_F(SqliteStoreTest, FirstLayoutIsBroughtUpToDateAndKeepsActivities) {
     }
     auto store = open();
     EXPECT_EQ(store->read_record(ref), record_of("x"));
-    KeptActivity run{"fit:1:2:0", "2026-03-04T06:30:00Z", 738950, 10000.5, 3000, 3100, 150, {},
-                     "run", "fit", "a/run.fit", "Lake"};
+    KeptActivity run{"fit:1:2:0", "2026-03-04T06:30:00Z",
+                     738950,      10000.5,
+                     3000,        3100,
+                     150,         {},
+                     "run",       "fit",
+                     "a/run.fit", "Lake"};
     store->add_activity(run);
     EXPECT_TRUE(store->has_activity("fit:1:2:0"));
     EXPECT_FALSE(store->has_activity("fit:1:2:1"));

@@ -44,11 +44,17 @@ TEST_F(CsvReader, ColumnsAreFoundByNameWithSynonymsUnitsAndDelimiters) {
         std::optional<int> heart_rate;
     } cases[] = {
         {"Date,Distance (km),Duration\n2026-03-04 07:00:00,10.5,0:50:00\n", 10500, 3000, {}},
-        {"\xEF\xBB\xBF" "activity date;Distance;Unit;Moving Time;Elapsed Time;Avg HR\n"
-         "2026-03-04T07:00:00;6,2;mi;45:10;50:00;151\n", 6.2 * 1609.344, 2710, 151},
+        {"\xEF\xBB\xBF"
+         "activity date;Distance;Unit;Moving Time;Elapsed Time;Avg HR\n"
+         "2026-03-04T07:00:00;6,2;mi;45:10;50:00;151\n",
+         6.2 * 1609.344, 2710, 151},
         {"Start Time\tdistance_m\ttime\tMax Heart Rate\tAverage Heart Rate\n"
-         "2026-03-04T06:00:00Z\t8000\t2400\t180\t140.4\n", 8000, 2400, 140},
-        {"start time,distance,elapsed time,distance\n2026-03-04T07:00,12,3600,99\n", 12000, 3600, {}},
+         "2026-03-04T06:00:00Z\t8000\t2400\t180\t140.4\n",
+         8000, 2400, 140},
+        {"start time,distance,elapsed time,distance\n2026-03-04T07:00,12,3600,99\n",
+         12000,
+         3600,
+         {}},
         {"Date,Title,Distance\n\"Mar 4, 2026, 7:00:00 AM\",\"Run, \"\"easy\"\"\",5\n", 5000, 0, {}},
     };
     for (const auto& c : cases) {
@@ -79,7 +85,8 @@ TEST_F(CsvReader, NumericDatesThatReadTwoWaysNeedTheOrder) {
     EXPECT_EQ(mdy.activities[0].start_utc, 1772622000); // 2026-03-04 12:00, winter time
     // A day over 12 tells the order by itself.
     EXPECT_EQ(csv("date,distance\n25/12/2025,10\n03/04/2026,5\n").activities.size(), 2u);
-    EXPECT_EQ(csv_error("date,distance\n25/12/2025,10\n12/25/2025,5\n"), "date format not understood");
+    EXPECT_EQ(csv_error("date,distance\n25/12/2025,10\n12/25/2025,5\n"),
+              "date format not understood");
     EXPECT_EQ(csv_error("date,distance\nyesterday,10\n"), "date format not understood in row 2");
     EXPECT_EQ(csv_error("distance,time\n10,3600\n"), "no date column");
 }
@@ -99,9 +106,9 @@ TEST_F(CsvReader, TheDiarysOwnLayoutGivesTypedEntriesWhateverTheColumnOrder) {
     EXPECT_EQ(e.month, 3);
     EXPECT_EQ(e.day, 4);
     EXPECT_EQ(e.distance, 12);
-    const std::array<std::string, 16> texts = {"1",  "0",  "5", "",     "",   "easy", "good", "Old",
-                                               " lake, \"twice\" ", "140", "70", "7", "30",
-                                               "caf\xC3\xA9", "", ""};
+    const std::array<std::string, 16> texts = {
+        "1", "0",  "5",           "", "", "easy", "good", "Old", " lake, \"twice\" ", "140", "70",
+        "7", "30", "caf\xC3\xA9", "", ""};
     EXPECT_EQ(e.texts, texts);
     EXPECT_EQ(csv_error("date,distance_km,total_hours,total_minutes,total_seconds,speed_hours,"
                         "speed_minutes,type,feeling,shoes,description,pulse,weight,sleep_hours,"

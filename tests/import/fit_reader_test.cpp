@@ -51,8 +51,12 @@ TEST(FitReader, WithoutSessionsLapsThenRecordsGiveTheActivity) {
     FitWriter laps;
     write_file_id(laps, 1, march_4_2026_0630);
     laps.define(3, fit_message::lap,
-                {{2, 4, fit_base::uint32}, {7, 4, fit_base::uint32}, {8, 4, fit_base::uint32},
-                 {9, 4, fit_base::uint32}, {15, 1, fit_base::uint8}, {25, 1, fit_base::enum8},
+                {{2, 4, fit_base::uint32},
+                 {7, 4, fit_base::uint32},
+                 {8, 4, fit_base::uint32},
+                 {9, 4, fit_base::uint32},
+                 {15, 1, fit_base::uint8},
+                 {25, 1, fit_base::enum8},
                  {39, 1, fit_base::enum8}});
     laps.data(3, {fit_time(march_4_2026_0630), 1'000'000, 900'000, 300'000, 150, 1, 3});
     laps.data(3, {fit_time(march_4_2026_0630 + 1000), 2'000'000, 1'800'000, 500'000, 120, 1, 3});
@@ -71,9 +75,11 @@ TEST(FitReader, WithoutSessionsLapsThenRecordsGiveTheActivity) {
     records.define(1, fit_message::record,
                    {{253, 4, fit_base::uint32}, {3, 1, fit_base::uint8}, {5, 4, fit_base::uint32}});
     for (int i = 0; i <= 100; ++i)
-        records.data(1, {fit_time(march_4_2026_0630 + i), 140, static_cast<std::uint64_t>(i * 300)});
+        records.data(1,
+                     {fit_time(march_4_2026_0630 + i), 140, static_cast<std::uint64_t>(i * 300)});
     for (int i = 0; i <= 100; ++i)
-        records.data(1, {fit_time(march_4_2026_0630 + 400 + i), 160, static_cast<std::uint64_t>(30000 + i * 300)});
+        records.data(1, {fit_time(march_4_2026_0630 + 400 + i), 160,
+                         static_cast<std::uint64_t>(30000 + i * 300)});
     const auto from_records = activities(records.bytes());
     ASSERT_EQ(from_records.size(), 1u);
     EXPECT_DOUBLE_EQ(from_records[0].distance_m, 600);
@@ -98,7 +104,8 @@ TEST(FitReader, CompressedTimestampsDeveloperFieldsUnknownMessagesAndBigEndian) 
     fit.data(1, {start, 0});
     // Offsets wrap past 31: each record is 10 s after the one before.
     for (int i = 1; i <= 30; ++i)
-        fit.compressed(2, static_cast<int>((start + 10 * i) & 0x1F), {static_cast<std::uint64_t>(i * 2500)});
+        fit.compressed(2, static_cast<int>((start + 10 * i) & 0x1F),
+                       {static_cast<std::uint64_t>(i * 2500)});
     const FitContents contents = decoded(fit.bytes());
     EXPECT_EQ(contents.record_count, 31u);
     EXPECT_EQ(contents.records.start_utc, march_4_2026_0630);
@@ -126,8 +133,8 @@ TEST(FitReader, SportsOfRunsAndOthers) {
     const struct {
         int sport, sub_sport;
         Sport expected;
-    } cases[] = {{1, 0, Sport::run}, {1, 1, Sport::treadmill}, {4, 1, Sport::treadmill},
-                 {1, 3, Sport::trail}, {1, 4, Sport::track},   {11, 0, Sport::other},
+    } cases[] = {{1, 0, Sport::run},   {1, 1, Sport::treadmill}, {4, 1, Sport::treadmill},
+                 {1, 3, Sport::trail}, {1, 4, Sport::track},     {11, 0, Sport::other},
                  {5, 17, Sport::other}};
     for (const auto& c : cases) {
         FitWriter fit;

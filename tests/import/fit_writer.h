@@ -72,8 +72,8 @@ class FitWriter {
     std::string bytes() const {
         std::string file;
         file += static_cast<char>(m_header_size);
-        file += '\x20';                                   // protocol 2.0
-        file += '\x08';                                   // profile 21.8, little-endian
+        file += '\x20'; // protocol 2.0
+        file += '\x08'; // profile 21.8, little-endian
         file += '\x08';
         const auto size = static_cast<std::uint32_t>(m_body.size());
         for (int i = 0; i < 4; ++i)
@@ -135,7 +135,8 @@ inline std::uint32_t fit_time(std::int64_t utc) {
 }
 
 // The file id of an activity (type 4) with its serial number and creation time.
-inline void write_file_id(FitWriter& fit, std::uint32_t serial, std::int64_t created_utc, int type = 4) {
+inline void write_file_id(FitWriter& fit, std::uint32_t serial, std::int64_t created_utc,
+                          int type = 4) {
     fit.define(0, fit_message::file_id,
                {{0, 1, fit_base::enum8}, {3, 4, fit_base::uint32z}, {4, 4, fit_base::uint32}});
     fit.data(0, {static_cast<std::uint64_t>(type), serial, fit_time(created_utc)});
@@ -152,20 +153,25 @@ struct FitSessionValues {
 
 inline void define_session(FitWriter& fit, int local) {
     fit.define(local, fit_message::session,
-               {{253, 4, fit_base::uint32}, {2, 4, fit_base::uint32}, {5, 1, fit_base::enum8},
-                {6, 1, fit_base::enum8}, {7, 4, fit_base::uint32}, {8, 4, fit_base::uint32},
-                {9, 4, fit_base::uint32}, {16, 1, fit_base::uint8}, {17, 1, fit_base::uint8}});
+               {{253, 4, fit_base::uint32},
+                {2, 4, fit_base::uint32},
+                {5, 1, fit_base::enum8},
+                {6, 1, fit_base::enum8},
+                {7, 4, fit_base::uint32},
+                {8, 4, fit_base::uint32},
+                {9, 4, fit_base::uint32},
+                {16, 1, fit_base::uint8},
+                {17, 1, fit_base::uint8}});
 }
 
 inline void write_session(FitWriter& fit, int local, const FitSessionValues& s) {
-    fit.data(local, {fit_time(s.start_utc + static_cast<std::int64_t>(s.elapsed_s)),
-                     fit_time(s.start_utc), static_cast<std::uint64_t>(s.sport),
-                     static_cast<std::uint64_t>(s.sub_sport),
-                     static_cast<std::uint64_t>(s.elapsed_s * 1000),
-                     static_cast<std::uint64_t>(s.timer_s * 1000),
-                     static_cast<std::uint64_t>(s.distance_m * 100),
-                     static_cast<std::uint64_t>(s.average_hr),
-                     static_cast<std::uint64_t>(s.maximum_hr)});
+    fit.data(local,
+             {fit_time(s.start_utc + static_cast<std::int64_t>(s.elapsed_s)), fit_time(s.start_utc),
+              static_cast<std::uint64_t>(s.sport), static_cast<std::uint64_t>(s.sub_sport),
+              static_cast<std::uint64_t>(s.elapsed_s * 1000),
+              static_cast<std::uint64_t>(s.timer_s * 1000),
+              static_cast<std::uint64_t>(s.distance_m * 100),
+              static_cast<std::uint64_t>(s.average_hr), static_cast<std::uint64_t>(s.maximum_hr)});
 }
 
 // A run as a watch writes it: file id, a record a second (position, heart rate, distance), one
@@ -175,18 +181,25 @@ inline std::string fit_run(std::int64_t start_utc, int seconds, double speed_m_s
     FitWriter fit;
     write_file_id(fit, serial, start_utc);
     fit.define(1, fit_message::record,
-               {{253, 4, fit_base::uint32}, {0, 4, fit_base::sint32}, {1, 4, fit_base::sint32},
-                {3, 1, fit_base::uint8}, {5, 4, fit_base::uint32}});
+               {{253, 4, fit_base::uint32},
+                {0, 4, fit_base::sint32},
+                {1, 4, fit_base::sint32},
+                {3, 1, fit_base::uint8},
+                {5, 4, fit_base::uint32}});
     constexpr double semicircles = 2147483648.0 / 180.0;
     for (int i = 0; i < seconds; ++i) {
         const double lat = 48.0 + i * speed_m_s / 111'195.0;
-        fit.data(1, {fit_time(start_utc + i), static_cast<std::uint64_t>(static_cast<std::int64_t>(lat * semicircles)) & 0xFFFFFFFF,
-                     static_cast<std::uint64_t>(static_cast<std::int64_t>(11.0 * semicircles)) & 0xFFFFFFFF,
-                     static_cast<std::uint64_t>(140 + i % 20),
-                     static_cast<std::uint64_t>(i * speed_m_s * 100)});
+        fit.data(
+            1,
+            {fit_time(start_utc + i),
+             static_cast<std::uint64_t>(static_cast<std::int64_t>(lat * semicircles)) & 0xFFFFFFFF,
+             static_cast<std::uint64_t>(static_cast<std::int64_t>(11.0 * semicircles)) & 0xFFFFFFFF,
+             static_cast<std::uint64_t>(140 + i % 20),
+             static_cast<std::uint64_t>(i * speed_m_s * 100)});
     }
     define_session(fit, 2);
-    write_session(fit, 2, {start_utc, 1, 0, static_cast<double>(seconds), static_cast<double>(seconds),
-                           seconds * speed_m_s, 149, 159});
+    write_session(fit, 2,
+                  {start_utc, 1, 0, static_cast<double>(seconds), static_cast<double>(seconds),
+                   seconds * speed_m_s, 149, 159});
     return fit.bytes();
 }

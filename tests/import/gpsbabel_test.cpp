@@ -43,8 +43,10 @@ class GpsbabelFixture : public ::testing::Test {
         m_folder = m_temp.path().string();
         m_temp.write("run.gpx", gpx_track());
         const std::string convert = "gpsbabel -i gpx -f " + m_folder + "/run.gpx ";
-        ASSERT_EQ(std::system((convert + "-o gtrnctr,course=0,sport=Running -F " + m_folder +
-                               "/run.tcx").c_str()), 0);
+        ASSERT_EQ(
+            std::system((convert + "-o gtrnctr,course=0,sport=Running -F " + m_folder + "/run.tcx")
+                            .c_str()),
+            0);
         ASSERT_EQ(std::system((convert + "-o garmin_fit -F " + m_folder + "/run.fit").c_str()), 0);
     }
     TempFolder m_temp;

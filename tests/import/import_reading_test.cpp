@@ -1,60 +1,25 @@
 #include "import/import_reading.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sys/stat.h>
 
 #include "import/fit_writer.h"
+#include "import/packing.h"
 #include "support/test_files.h"
 
 namespace {
 
 constexpr std::int64_t start_utc = 1772605800;
 
-std::string gzip_of(const std::string& bytes) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, bytes.size()) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-// A zip archive of the named entries, written by libarchive.
-std::string zip_of(const std::vector<std::pair<std::string, std::string>>& entries) {
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    std::string out(1 << 22, '\0');
-    std::size_t used = 0;
-    archive_write_open_memory(a, out.data(), out.size(), &used);
-    for (const auto& [name, bytes] : entries) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
-        archive_write_header(a, entry);
-        archive_write_data(a, bytes.data(), bytes.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    out.resize(used);
-    return out;
-}
-
 std::string gpx_run(const std::string& day) {
     return "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
-           "<trkpt lat=\"48\" lon=\"11\"><time>" + day + "T06:30:00Z</time></trkpt>"
-           "<trkpt lat=\"48.01\" lon=\"11\"><time>" + day + "T06:35:00Z</time></trkpt>"
+           "<trkpt lat=\"48\" lon=\"11\"><time>" +
+           day +
+           "T06:30:00Z</time></trkpt>"
+           "<trkpt lat=\"48.01\" lon=\"11\"><time>" +
+           day +
+           "T06:35:00Z</time></trkpt>"
            "</trkseg></trk></gpx>";
 }
 
@@ -90,7 +55,8 @@ TEST(ImportReading, FormatsAreToldByContentThroughGzipAndZip) {
                                     {"bad.fit", fit.substr(0, fit.size() - 3)}}));
     EXPECT_EQ(items_of(folder.file("run.txt")), std::vector<std::string>{"run.txt 1"});
     EXPECT_EQ(items_of(folder.file("run.fit.gz")), std::vector<std::string>{"run.fit 1"});
-    EXPECT_EQ(items_of(folder.file("notes.txt")), std::vector<std::string>{"notes.txt unsupported"});
+    EXPECT_EQ(items_of(folder.file("notes.txt")),
+              std::vector<std::string>{"notes.txt unsupported"});
     const std::vector<std::string> archive = {
         "all.zip:a/one.fit 1",
         "all.zip:a/two.gpx 1",
@@ -121,7 +87,8 @@ TEST(ImportReading, LimitsAreRefused) {
 }
 
 TEST(ImportReading, EntryNamesThatClimbOut) {
-    for (const char* name : {"../a.fit", "a/../../b.fit", "/a.fit", "C:\\a.fit", "a\\..\\..\\b", ""})
+    for (const char* name :
+         {"../a.fit", "a/../../b.fit", "/a.fit", "C:\\a.fit", "a\\..\\..\\b", ""})
         EXPECT_FALSE(entry_name_is_safe(name)) << name;
     for (const char* name : {"a.fit", "a/b/c.fit", "a..b.fit", "./a.fit"})
         EXPECT_TRUE(entry_name_is_safe(name)) << name;

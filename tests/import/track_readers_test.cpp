@@ -28,12 +28,12 @@ std::string read_error(const std::function<void()>& read) {
 
 TEST(GpxReader, SegmentsAreNotJoinedAndPointsWithoutTimeAreLeftOut) {
     // 0.001 degrees of latitude is 111.195 m on the mean sphere.
-    const TrackRead read = gpx(
-        "<trk><name> Park </name><trkseg>" + point(48.000, 11, "2026-03-04T06:30:00Z") +
-        point(48.001, 11, "2026-03-04T06:30:30Z") + point(48.5, 11, "") +
-        point(48.002, 11, "2026-03-04T06:32:30Z") + // a pause of 2 minutes
-        "</trkseg><trkseg>" + point(49.0, 11, "2026-03-04T06:40:00+01:00") +
-        point(49.001, 11, "2026-03-04T06:40:10.5+01:00") + "</trkseg></trk>");
+    const TrackRead read =
+        gpx("<trk><name> Park </name><trkseg>" + point(48.000, 11, "2026-03-04T06:30:00Z") +
+            point(48.001, 11, "2026-03-04T06:30:30Z") + point(48.5, 11, "") +
+            point(48.002, 11, "2026-03-04T06:32:30Z") + // a pause of 2 minutes
+            "</trkseg><trkseg>" + point(49.0, 11, "2026-03-04T06:40:00+01:00") +
+            point(49.001, 11, "2026-03-04T06:40:10.5+01:00") + "</trkseg></trk>");
     ASSERT_EQ(read.activities.size(), 1u);
     const Activity& a = read.activities[0];
     EXPECT_EQ(a.name, "Park");
@@ -48,10 +48,14 @@ TEST(GpxReader, TypesHeartRateAndTracksWithoutTimes) {
     const std::string hr_end = "</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>";
     const TrackRead read =
         gpx("<trk><type>cycling</type><trkseg>" + point(48, 11, "2026-03-04T06:30:00Z") +
-            point(48.01, 11, "2026-03-04T06:31:00Z") + "</trkseg></trk>"
-            "<trk><type>9</type><trkseg>" + point(48, 11, "2026-03-05T06:30:00Z", hr + "140" + hr_end) +
-            point(48.01, 11, "2026-03-05T06:31:00Z", hr + "150" + hr_end) + "</trkseg></trk>"
-            "<trk><trkseg>" + point(48, 11, "") + point(48.1, 11, "") + "</trkseg></trk>");
+            point(48.01, 11, "2026-03-04T06:31:00Z") +
+            "</trkseg></trk>"
+            "<trk><type>9</type><trkseg>" +
+            point(48, 11, "2026-03-05T06:30:00Z", hr + "140" + hr_end) +
+            point(48.01, 11, "2026-03-05T06:31:00Z", hr + "150" + hr_end) +
+            "</trkseg></trk>"
+            "<trk><trkseg>" +
+            point(48, 11, "") + point(48.1, 11, "") + "</trkseg></trk>");
     ASSERT_EQ(read.activities.size(), 2u);
     EXPECT_EQ(read.activities[0].sport.sport, Sport::other);
     EXPECT_EQ(read.activities[0].sport.name, "cycling");
@@ -101,28 +105,33 @@ std::string tcx_lap(const std::string& start, double seconds, double metres, int
            "</DistanceMeters><AverageHeartRateBpm><Value>" + std::to_string(average_hr) +
            "</Value></AverageHeartRateBpm><MaximumHeartRateBpm><Value>170</Value>"
            "</MaximumHeartRateBpm><Track><Trackpoint><DistanceMeters>99999</DistanceMeters>"
-           "</Trackpoint></Track>" + extra + "</Lap>";
+           "</Trackpoint></Track>" +
+           extra + "</Lap>";
 }
 
 TrackRead tcx(const std::string& body) {
-    const std::string text = "<?xml version=\"1.0\"?><TrainingCenterDatabase xmlns=\"http://www.garmin.com/"
-                             "xmlschemas/TrainingCenterDatabase/v2\">" + body + "</TrainingCenterDatabase>";
+    const std::string text =
+        "<?xml version=\"1.0\"?><TrainingCenterDatabase xmlns=\"http://www.garmin.com/"
+        "xmlschemas/TrainingCenterDatabase/v2\">" +
+        body + "</TrainingCenterDatabase>";
     MemorySource source(text);
     return read_tcx(source, "t.tcx");
 }
 
 TEST(TcxReader, LapsAreSummedAndHeartRateWeightedByTime) {
-    const TrackRead read = tcx(
-        "<Activities><Activity Sport=\"Running\"><Id>2026-03-04T06:30:00Z</Id>" +
-        tcx_lap("2026-03-04T06:30:00Z", 600, 2000, 150) +
-        tcx_lap("2026-03-04T06:41:00Z", 1200, 3500, 120) + "</Activity>"
-        "<Activity Sport=\"Biking\"><Id>2026-03-05T06:30:00Z</Id>" +
-        tcx_lap("2026-03-05T06:30:00Z", 600, 5000, 130) + "</Activity>"
-        "<Activity Sport=\"Other\"><Id>2026-03-06T06:30:00Z</Id>" +
-        tcx_lap("2026-03-06T06:30:00Z", 600, 2000, 130,
-                "<Extensions><LX><AvgRunCadence>85</AvgRunCadence></LX></Extensions>") +
-        "</Activity><Activity Sport=\"Other\"><Id>2026-03-07T06:30:00Z</Id>" +
-        tcx_lap("2026-03-07T06:30:00Z", 600, 2000, 130) + "</Activity></Activities>");
+    const TrackRead read =
+        tcx("<Activities><Activity Sport=\"Running\"><Id>2026-03-04T06:30:00Z</Id>" +
+            tcx_lap("2026-03-04T06:30:00Z", 600, 2000, 150) +
+            tcx_lap("2026-03-04T06:41:00Z", 1200, 3500, 120) +
+            "</Activity>"
+            "<Activity Sport=\"Biking\"><Id>2026-03-05T06:30:00Z</Id>" +
+            tcx_lap("2026-03-05T06:30:00Z", 600, 5000, 130) +
+            "</Activity>"
+            "<Activity Sport=\"Other\"><Id>2026-03-06T06:30:00Z</Id>" +
+            tcx_lap("2026-03-06T06:30:00Z", 600, 2000, 130,
+                    "<Extensions><LX><AvgRunCadence>85</AvgRunCadence></LX></Extensions>") +
+            "</Activity><Activity Sport=\"Other\"><Id>2026-03-07T06:30:00Z</Id>" +
+            tcx_lap("2026-03-07T06:30:00Z", 600, 2000, 130) + "</Activity></Activities>");
     ASSERT_EQ(read.activities.size(), 4u);
     const Activity& run = read.activities[0];
     EXPECT_EQ(run.start_utc, 1772605800);

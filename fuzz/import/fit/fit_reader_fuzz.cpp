@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const FitContents contents = decode_fit(source);
         for (const Activity& a : fit_activities(contents, "fuzz.fit")) {
-            if (!std::isfinite(a.distance_m) || !std::isfinite(a.timer_s) || !std::isfinite(a.elapsed_s))
+            if (!std::isfinite(a.distance_m) || !std::isfinite(a.timer_s) ||
+                !std::isfinite(a.elapsed_s))
                 std::abort();
         }
     } catch (const ReadError& error) {

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         for (const Activity& a : read_gpx(source, "fuzz.gpx").activities) {
-            if (!std::isfinite(a.distance_m) || !std::isfinite(a.timer_s) || !std::isfinite(a.elapsed_s))
+            if (!std::isfinite(a.distance_m) || !std::isfinite(a.timer_s) ||
+                !std::isfinite(a.elapsed_s))
                 std::abort();
         }
     } catch (const ReadError&) {
