@@ -90,10 +90,10 @@ class RecordStore {
     virtual void add_activity(const KeptActivity& activity) = 0;
     virtual bool has_activity(std::string_view identity) = 0;
     // The activities starting from first to last (ISO 8601 UTC texts), both included, in start
-    // order.
+    // order (by identity where starts are the same).
     virtual std::vector<KeptActivity> activities_between(std::string_view first_utc,
                                                          std::string_view last_utc) = 0;
-    // The activities of the diary day, in start order.
+    // The activities of the diary day, in the same order.
     virtual std::vector<KeptActivity> activities_on_day(double day) = 0;
 
     // Groups several changes into one that lands whole or not at all. Changes made outside a

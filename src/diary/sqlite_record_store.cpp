@@ -230,10 +230,11 @@ struct SqliteRecordStore::Statements {
                              "elapsed_s, average_hr, maximum_hr, sport, source_format, file_name, "
                              "name) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
           has_activity(c, "SELECT 1 FROM activity WHERE identity = ?1"),
-          activities_between(c, "SELECT " activity_columns " FROM activity "
-                                "WHERE start_utc >= ?1 AND start_utc <= ?2 ORDER BY start_utc"),
+          activities_between(
+              c, "SELECT " activity_columns " FROM activity "
+                 "WHERE start_utc >= ?1 AND start_utc <= ?2 ORDER BY start_utc, identity"),
           activities_on_day(c, "SELECT " activity_columns " FROM activity WHERE day = ?1 "
-                               "ORDER BY start_utc"),
+                               "ORDER BY start_utc, identity"),
           savepoint(c, "SAVEPOINT store_operation"), release(c, "RELEASE store_operation"),
           rollback_to(c, "ROLLBACK TO store_operation"), begin(c, "BEGIN IMMEDIATE"),
           commit(c, "COMMIT"), rollback(c, "ROLLBACK") {}

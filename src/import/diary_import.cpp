@@ -110,8 +110,8 @@ DiaryRecord entry_of(const std::vector<KeptActivity>& runs, double day, const Di
     entry.texts[tt_hours] = cut(std::to_string(total / 3600), diary_hours_width);
     entry.texts[tt_minutes] = std::to_string(total / 60 % 60);
     entry.texts[tt_seconds] = std::to_string(total % 60);
-    const std::string_view sport = longest->sport == "unspecified" ? "run" : longest->sport;
-    entry.texts[type_text] = cut(std::string(sport), diary_type_width);
+    const std::string sport = longest->sport == "unspecified" ? "run" : longest->sport;
+    entry.texts[type_text] = cut(sport, diary_type_width);
     entry.texts[description_text] = cut(names, diary_description_width);
     entry.texts[pulse_text] =
         heart_time > 0 ? cut(std::to_string(std::lround(heart_sum / heart_time)), diary_pulse_width)
@@ -227,6 +227,9 @@ void DiaryImport::import_runs(const ImportItem& item, Outcome& outcome) {
         const std::vector<KeptActivity> before = store.activities_on_day(day);
         std::vector<KeptActivity> all = before;
         all.insert(all.end(), runs.begin(), runs.end());
+        // In the store's order, so that the entry made again from the day's runs is this one.
+        std::ranges::sort(all, {},
+                          [](const KeptActivity& a) { return std::tie(a.start_utc, a.identity); });
         double metres = 0;
         for (const KeptActivity& run : all)
             metres += run.distance_m;

@@ -18,6 +18,8 @@ constexpr std::string_view seed_option = "--seed";
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     CommandLine command;
+    if (!arguments.empty() && (arguments.front() == "import" || arguments.front() == "export"))
+        return {CommandAction::job, {}, {}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h")
@@ -40,6 +42,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string usage_text() {
     return "Usage: zarnik [--seed N | --help | --version]\n"
+           "       zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] "
+           "PATH...\n"
+           "       zarnik export --diary FILE.dba --csv OUT\n"
            "\n"
            "A keyboard-driven training planner for distance runners, full-screen in a terminal of\n"
            "at least 80 x 25.\n"
@@ -47,6 +52,12 @@ std::string usage_text() {
            "Options:\n"
            "  --seed N     draw the program designer's random choices from the whole number N,\n"
            "               so that the same inputs give the same program\n"
+           "\n"
+           "Jobs without the screen (\"zarnik import --help\" tells more):\n"
+           "  import       import runs into the diary from FIT, TCX, GPX and CSV files, gzip\n"
+           "               and zip archives of them and folders; exit status 0 when every file\n"
+           "               was read, 1 when one could not be, 2 for arguments not understood\n"
+           "  export       write the diary's CSV (OUT \"-\" for standard output)\n"
            "\n"
            "Files:\n"
            "  zarnik.scr, zarnik.def, zarnik.hlp   forms, defaults and help texts, read from the\n"
