@@ -6,6 +6,7 @@
 #include "diary_screens/diary_graph.h"
 #include "diary_screens/diary_list.h"
 #include "diary_screens/diary_screen.h"
+#include "diary_screens/import_screen.h"
 #include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
@@ -161,6 +162,9 @@ void Planner::menu_action(MenuSelection selection) {
         case diary_item::graph:
             graph_diary();
             return;
+        case diary_item::import_runs:
+            import_runs();
+            return;
         default:
             return;
         }
@@ -238,13 +242,30 @@ void Planner::display_diary() {
 void Planner::export_diary(Diary& diary) {
     const std::string file_name = diary_csv_file_name(runner_base_name(m_db));
     try {
-        const std::size_t entries = export_diary_csv(diary, file_name);
+        std::size_t entries = 0;
+        {
+            ProgressWindow progress(m_screen, " WRITING " + file_name + " ");
+            entries = export_diary_csv(diary, file_name, [&](double share) {
+                (void)progress.show("Writing your diary to " + file_name, share, false);
+            });
+        }
         message_box(m_screen, message_row,
                     "Wrote " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
                         " to " + file_name);
     } catch (const FatalError& error) {
         message_box(m_screen, message_row, "Not written: " + file_name + ": " + error.summary());
     }
+}
+
+// Runs from files of watches and apps into the diary, from a file, folder or archive the runner
+// names.
+void Planner::import_runs() {
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    const HelpContextScope context(m_db, "import_runs");
+    import_runs_screen(*diary, m_screen, {[this] { show_current_help(m_db, m_screen); }});
+    close_diary(*diary);
 }
 
 void Planner::graph_diary() {

@@ -52,6 +52,7 @@ class Planner {
     void display_diary();
     void export_diary(Diary& diary);
     void graph_diary();
+    void import_runs();
 
     FactDatabase m_db;
     Screen& m_screen;
