@@ -69,10 +69,10 @@ const std::string& tcx_file() {
         std::ostringstream tcx;
         tcx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TrainingCenterDatabase "
                "xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n"
-               "<Activities><Activity Sport=\"Running\"><Id>" << time_text(start_utc)
-            << "</Id>\n<Lap StartTime=\"" << time_text(start_utc) << "\"><TotalTimeSeconds>"
-            << points << "</TotalTimeSeconds><DistanceMeters>" << points * 3
-            << "</DistanceMeters><Track>\n";
+               "<Activities><Activity Sport=\"Running\"><Id>"
+            << time_text(start_utc) << "</Id>\n<Lap StartTime=\"" << time_text(start_utc)
+            << "\"><TotalTimeSeconds>" << points << "</TotalTimeSeconds><DistanceMeters>"
+            << points * 3 << "</DistanceMeters><Track>\n";
         char point[400];
         for (int i = 0; i < points; ++i) {
             std::snprintf(point, sizeof point,
@@ -81,8 +81,8 @@ const std::string& tcx_file() {
                           "<AltitudeMeters>%.1f</AltitudeMeters><DistanceMeters>%d"
                           "</DistanceMeters><HeartRateBpm><Value>%d</Value></HeartRateBpm>"
                           "</Trackpoint>\n",
-                          time_text(start_utc + i).c_str(), 48.0 + i * 0.00002,
-                          11.0 + i * 0.00001, 500.0 + i % 50, i * 3, 140 + i % 20);
+                          time_text(start_utc + i).c_str(), 48.0 + i * 0.00002, 11.0 + i * 0.00001,
+                          500.0 + i % 50, i * 3, 140 + i % 20);
             tcx << point;
         }
         tcx << "</Track></Lap></Activity></Activities></TrainingCenterDatabase>\n";
@@ -139,15 +139,17 @@ void fit_files_import(benchmark::State& state) {
     std::size_t heap_growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::copy_file(prepared, diary_file, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(prepared, diary_file,
+                                   std::filesystem::copy_options::overwrite_existing);
         FactDatabase db;
         SqliteStoreOpener opener;
         auto diary = open_diary_file(db, opener, diary_file);
         const long rss_before = rss_kb();
         const std::size_t heap_before = mallinfo2().uordblks;
         state.ResumeTiming();
-        const ImportTotals totals = import_paths(*diary, {folder.file("runs")}, {},
-                                                 [](std::size_t, std::size_t, const ItemReport&) { return true; });
+        const ImportTotals totals =
+            import_paths(*diary, {folder.file("runs")}, {},
+                         [](std::size_t, std::size_t, const ItemReport&) { return true; });
         state.PauseTiming();
         if (totals.runs_imported != static_cast<std::size_t>(files))
             state.SkipWithError("not every run was imported");
