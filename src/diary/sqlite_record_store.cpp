@@ -8,69 +8,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <set>
 
+#include "diary/diary_schema.h"
 #include "store/atomic_file.h"
 #include "store/fatal_error.h"
 #include "store/file_reading.h"
 
 namespace {
 
-// Marks a file as this program's store ("ZRDK"), and the layout of its tables.
+// Marks a file as this program's store ("ZRDK"); the layout of its tables is its user_version
+// (diary/diary_schema.h).
 constexpr std::int64_t application_id = 0x5A52444B;
-
-constexpr const char* schema_sql = R"sql(
-BEGIN;
-CREATE TABLE chain_record(ref INTEGER PRIMARY KEY, chain BLOB NOT NULL, term BLOB NOT NULL);
-CREATE TABLE record_value(ref INTEGER NOT NULL, position INTEGER NOT NULL, value,
-                          PRIMARY KEY(ref, position)) WITHOUT ROWID;
-CREATE TABLE store_index(handle INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE,
-                         key_length INTEGER NOT NULL, key_order INTEGER NOT NULL);
-CREATE TABLE index_key(handle INTEGER NOT NULL, key BLOB NOT NULL, ref INTEGER NOT NULL,
-                       PRIMARY KEY(handle, key)) WITHOUT ROWID;
-PRAGMA application_id = 1515340875;
-PRAGMA user_version = 1;
-COMMIT;
-)sql";
 static_assert(application_id == 1515340875);
 
-// The changes of the layout since the first, in order: each brings a file from the layout before
-// it to its own version (PRAGMA user_version), in one transaction with the version, and names
-// the schema objects it adds. A file of an older layout is brought up to date when it is opened
-// for writing; docs/diary-format.md describes every step.
-struct LayoutStep {
-    std::int64_t version;
-    const char* sql;
-    std::string_view objects; // "type name" each, comma-separated
-};
-constexpr LayoutStep layout_steps[] = {
-    // Imported activities, kept in full beside the days.
-    {2,
-     "CREATE TABLE activity(identity BLOB PRIMARY KEY, start_utc TEXT NOT NULL, "
-     "day INTEGER NOT NULL, distance_m REAL NOT NULL, timer_s REAL NOT NULL, "
-     "elapsed_s REAL NOT NULL, average_hr INTEGER, maximum_hr INTEGER, sport TEXT NOT NULL, "
-     "source_format TEXT NOT NULL, file_name BLOB NOT NULL, name BLOB NOT NULL) WITHOUT ROWID;"
-     "CREATE INDEX activity_start ON activity(start_utc);"
-     "CREATE INDEX activity_day ON activity(day);",
-     "table activity,index activity_start,index activity_day"},
-};
-constexpr std::int64_t layout_version = std::end(layout_steps)[-1].version;
-
-// What the schema of a store file holds, as its query below lists it.
+// What the schema of a store file holds, as diary_schema's schema_objects_of_version lists it.
 constexpr const char* schema_objects_sql =
-    "SELECT group_concat(type || ' ' || name, ',') FROM "
-    "(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-    "ORDER BY name)";
-// A diary made before programs were kept lacks the table kept_program; it gets it with the first
-// program kept, in the same change.
-constexpr std::string_view first_layout_objects =
-    "table chain_record,table index_key,table record_value,table store_index";
-constexpr std::string_view kept_program_object = "table kept_program";
-
-constexpr const char* kept_program_sql =
-    "CREATE TABLE IF NOT EXISTS kept_program(day INTEGER PRIMARY KEY, "
-    "week_start INTEGER NOT NULL, week_total INTEGER NOT NULL, type BLOB NOT NULL, "
-    "dist BLOB NOT NULL, pace BLOB NOT NULL, time BLOB NOT NULL, comment BLOB NOT NULL)";
+    "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+    "AND name != 'diary_entry' ORDER BY name";
 
 [[noreturn]] void not_a_store(const std::string& file_name, const std::string& reason) {
     throw FatalError(record_store_error, reason, file_name);
@@ -95,53 +49,22 @@ void check_header(const std::string& file_name) {
         not_a_store(file_name, "not a diary: not a store file");
     if (big_endian_at(header + 68) != application_id)
         not_a_store(file_name, "not a diary: the file belongs to another program");
-    std::int64_t version = big_endian_at(header + 60);
-    if (version > layout_version)
-        not_a_store(file_name, "a diary of a newer layout than this program reads");
+    const std::int64_t version = big_endian_at(header + 60);
+    const int known = diary_layout_version();
+    if (version > known)
+        not_a_store(file_name, "a diary of a newer layout (" + std::to_string(version) +
+                                   ") than this program reads (up to " + std::to_string(known) +
+                                   "); it was left as it was");
     if (version < 1)
         not_a_store(file_name, "not a diary: unknown layout");
 }
 
-std::set<std::string> objects_of(std::string_view list) {
-    std::set<std::string> objects;
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        objects.emplace(list.substr(0, comma));
-        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
-    }
-    return objects;
-}
-
-// The schema objects a file of the layout version holds, without the kept program's table.
-std::set<std::string> layout_objects(std::int64_t version) {
-    std::set<std::string> objects = objects_of(first_layout_objects);
-    for (const LayoutStep& step : layout_steps) {
-        if (step.version <= version)
-            objects.merge(objects_of(step.objects));
-    }
-    return objects;
-}
-
-// Brings the file to the newest layout, step by step, in one transaction that another
-// connection doing the same waits for.
-void update_layout(SqliteConnection& connection) {
-    if (connection.query_integer("PRAGMA user_version") == layout_version)
-        return;
-    connection.execute("BEGIN IMMEDIATE");
-    try {
-        const std::int64_t version = connection.query_integer("PRAGMA user_version");
-        for (const LayoutStep& step : layout_steps) {
-            if (step.version <= version)
-                continue;
-            connection.execute(step.sql);
-            const std::string set_version = "PRAGMA user_version = " + std::to_string(step.version);
-            connection.execute(set_version.c_str());
-        }
-        connection.execute("COMMIT");
-    } catch (const FatalError&) {
-        connection.execute("ROLLBACK");
-        throw;
-    }
+// The tables and indexes a file of the version may hold. A file of version 1 may have the kept
+// program's table already: it used to be made with the first program kept.
+bool expected_objects(const std::vector<std::string>& found, int version) {
+    const auto steps = diary_schema_steps();
+    return found == schema_objects_of_version(steps, version) ||
+           (version == 1 && found == schema_objects_of_version(steps, 2));
 }
 
 // Makes sure the file is a store of this program, by its header and then through a connection
@@ -149,12 +72,13 @@ void update_layout(SqliteConnection& connection) {
 void check_is_store(const std::string& file_name) {
     check_header(file_name);
     SqliteConnection probe(file_name, SqliteAccess::read_only);
-    SqliteStatement objects(probe, schema_objects_sql);
-    if (!objects.step())
-        probe.fail("not a diary: unexpected tables");
-    std::set<std::string> found = objects_of(objects.column_bytes(0));
-    found.erase(std::string(kept_program_object));
-    if (found != layout_objects(probe.query_integer("PRAGMA user_version")))
+    std::vector<std::string> found;
+    {
+        SqliteStatement objects(probe, schema_objects_sql);
+        while (objects.step())
+            found.push_back(objects.column_bytes(0));
+    }
+    if (!expected_objects(found, static_cast<int>(probe.query_integer("PRAGMA user_version"))))
         probe.fail("not a diary: unexpected tables");
 }
 
@@ -299,7 +223,7 @@ SqliteRecordStore::SqliteRecordStore(const std::string& file_name)
     // sync per save, which a person typing never notices.
     m_connection.execute("PRAGMA journal_mode = WAL");
     m_connection.execute("PRAGMA synchronous = FULL");
-    update_layout(m_connection);
+    migrate_diary_file(m_connection, diary_schema_steps());
     m_statements = std::make_unique<Statements>(m_connection);
 }
 
@@ -627,7 +551,6 @@ std::int64_t whole_day(double day) {
 void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
     require_open();
     Operation operation(*m_statements);
-    m_connection.execute(kept_program_sql);
     m_connection.execute("DELETE FROM kept_program");
     {
         SqliteStatement insert(m_connection,
@@ -730,7 +653,7 @@ void SqliteRecordStore::discard_change() {
     if (m_indexes_before_change)
         m_indexes = std::move(*m_indexes_before_change);
     m_indexes_before_change.reset();
-    // The change may have made the kept program's table; it is looked for afresh.
+    // The statements on the kept program are made afresh on their next use.
     m_kept.reset();
 }
 
@@ -858,8 +781,8 @@ SqliteStoreOpener::create_store(const std::string& file_name,
         SqliteConnection building(temporary.name(), SqliteAccess::read_write);
         building.execute("PRAGMA journal_mode = WAL");
         building.execute("PRAGMA synchronous = FULL");
-        building.execute(schema_sql);
-        update_layout(building);
+        building.execute("PRAGMA application_id = 1515340875");
+        migrate_diary_file(building, diary_schema_steps());
         building.close();
     }
     if (prepare) {

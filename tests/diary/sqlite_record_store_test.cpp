@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "diary/diary_schema.h"
+#include "diary/older_layouts.h"
 #include "diary/sqlite_record_store.h"
 #include "support/error_of.h"
 #include "support/fifo_release.h"
@@ -199,7 +201,8 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     for (std::size_t i = 4096; i < damaged.size() && i < 8192; ++i)
         damaged[i] = '\x5A';
     std::string newer = store_bytes;
-    newer[63] = 99; // the layout version, the last byte of the big-endian user version
+    // The layout version, the last byte of the big-endian user version.
+    newer[63] = static_cast<char>(diary_layout_version() + 1);
     std::string foreign = store_bytes;
     foreign[71] = 'X'; // the application id's last byte
 
@@ -230,17 +233,15 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
 }
 
-// A diary of the first layout, before activities were kept, gets their table when it is opened
-// and keeps its records; activities are found by identity and by their start.
-TEST_F(SqliteStoreTest, FirstLayoutIsBroughtUpToDateAndKeepsActivities) {
+// A diary made before activities were kept gets their table when it is opened and keeps its
+// records; activities are found by identity, by their start and by their day.
+TEST_F(SqliteStoreTest, AnOlderLayoutGetsTheActivityTableAndKeepsActivities) {
     RecordRef ref = 0;
     {
         auto store = create();
         ref = store->append_to_chain("chn", record_of("x"));
         store->close();
-        SqliteConnection old(file(), SqliteAccess::read_write);
-        old.execute("DROP TABLE activity; PRAGMA user_version = 1");
-        old.close();
+        make_layout_older(file(), 3, KeptProgramTable::present);
     }
     auto store = open();
     EXPECT_EQ(store->read_record(ref), record_of("x"));

@@ -13,8 +13,8 @@
 #include "display/program_page.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -246,6 +246,8 @@ TEST_F(ProgramPageTest, CWritesTheCalendarFile) {
     const std::string calendar = file_content("AnSmith.ics");
     EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos);
     EXPECT_NE(calendar.find("DTSTART;VALUE=DATE:20240630"), std::string::npos);
+    // Made "now" by the planner's clock, as every other date.
+    EXPECT_NE(calendar.find("DTSTAMP:20240311T120000Z"), std::string::npos);
     EXPECT_TRUE(printer.jobs.empty());
 }
 
