@@ -120,7 +120,8 @@ bool read_zip(ByteSource& source, const std::string& name, int depth, const Read
         const std::string entry_name = path ? path : "";
         if (archive_entry_filetype(entry) != AE_IFREG)
             continue;
-        const std::string item_name = name + ":" + entry_name;
+        std::string item_name = name;
+        item_name.append(":").append(entry_name);
         if (!entry_name_is_safe(entry_name)) {
             if (!visit_error(
                     item_name,
