@@ -510,7 +510,7 @@ class FitDecoder {
                     great_circle_m(m_previous_position->first, m_previous_position->second, la, lo);
             m_previous_position = {la, lo};
         }
-        if (auto v = m_values.get(s_heart_rate)) {
+        if (auto v = m_values.get(s_heart_rate); v && *v > 0) {
             m_heart_rate_sum += static_cast<double>(*v);
             ++m_heart_rate_count;
             r.maximum_heart_rate = std::max(r.maximum_heart_rate.value_or(0), static_cast<int>(*v));
