@@ -425,11 +425,6 @@ CsvRead own_layout(const std::vector<std::vector<std::string>>& rows) {
 
 } // namespace
 
-std::vector<std::vector<std::string>> csv_rows(std::string_view text) {
-    text = without_bom(text);
-    return rows_with(text, delimiter_of(text));
-}
-
 bool looks_like_activity_csv(std::string_view head) {
     head = without_bom(head);
     const std::size_t end = head.find_first_of("\r\n");

@@ -12,11 +12,6 @@
 // two ways.
 enum class DateOrder { unknown, dmy, mdy };
 
-// The rows of a CSV text (RFC 4180: quoted fields with doubled quotes and line ends inside),
-// a byte-order mark left off; the delimiter (comma, semicolon or tab) is the one the first line
-// uses most outside quotes.
-std::vector<std::vector<std::string>> csv_rows(std::string_view text);
-
 // A row of the diary's own CSV layout, as typed: the date, the distance and the sixteen texts
 // in UTF-8.
 struct TypedEntry {
@@ -30,9 +25,11 @@ struct CsvRead {
     std::vector<TypedEntry> typed; // when the file is in the diary's own layout
 };
 
-// A CSV of activities with a header row; its columns are found by name, without regard to case
-// and with the usual synonyms, in any order, others ignored. A CSV in the diary's own layout
-// gives its rows as typed entries instead. A file whose dates or distances cannot be read
+// A CSV of activities with a header row (RFC 4180: quoted fields with doubled quotes and line
+// ends inside; UTF-8 with or without a byte-order mark; the delimiter, comma, semicolon or tab,
+// the one the first line uses most outside quotes); its columns are found by name, without regard
+// to case and with the usual synonyms, in any order, others ignored. A CSV in the diary's own
+// layout gives its rows as typed entries instead. A file whose dates or distances cannot be read
 // throws ReadError (not_understood) naming the first row that fails.
 CsvRead read_csv(ByteSource& source, const std::string& file_name, DateOrder order);
 

@@ -168,7 +168,6 @@ ItemReport DiaryImport::import_item(const ImportItem& item, bool named_alone) {
         ++m_totals.passed_over;
         return report;
     }
-    ++m_totals.files;
     if (item.error || item.unsupported) {
         report.outcome = item.error ? item.error->report() : "not a supported format";
         report.failed = true;

@@ -35,7 +35,6 @@ struct ItemReport {
 };
 
 struct ImportTotals {
-    std::size_t files = 0; // items read or tried
     std::size_t runs_imported = 0;
     std::size_t days_added = 0;
     std::size_t days_changed = 0;

@@ -47,6 +47,9 @@ struct FitContents {
 // trusted beyond what was checked.
 FitContents decode_fit(ByteSource& source);
 
+// The file type of an activity file, the only kind an import takes.
+constexpr int fit_activity_file = 4;
+
 // The file type's name: "course", "workout", "settings", ...; "type N" for others.
 std::string fit_file_type_name(int file_type);
 

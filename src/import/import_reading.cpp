@@ -148,7 +148,7 @@ bool read_known(ContentFormat format, ByteSource& source, const std::string& nam
         switch (format) {
         case ContentFormat::fit: {
             const FitContents contents = decode_fit(source);
-            if (contents.file_type && *contents.file_type != 4)
+            if (contents.file_type && *contents.file_type != fit_activity_file)
                 item.skipped.push_back("not an activity (" +
                                        fit_file_type_name(*contents.file_type) + ")");
             else

@@ -42,6 +42,6 @@ bool read_import_file(const std::string& path, const ReadOptions& options,
 bool read_import_stream(ByteSource& source, const std::string& name, int depth,
                         const ReadOptions& options, const ItemVisitor& visit);
 
-// What an entry's name would be on the disk were it unpacked: absent when it climbs out of the
-// archive (an absolute name, a drive, a ".." step).
+// Whether an archive entry's name stays inside the archive: not absolute, no drive, no ".."
+// step. The name is never used as a path; one that climbs out marks a hostile archive.
 bool entry_name_is_safe(const std::string& name);

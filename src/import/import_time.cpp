@@ -101,8 +101,8 @@ std::optional<WrittenTime> parse_iso_time(std::string_view text) {
 std::int64_t utc_of(const WrittenTime& time) {
     const auto whole_second = static_cast<int>(std::floor(time.second));
     if (time.offset_s) {
-        const std::int64_t seconds_of_day = std::int64_t{time.hour} * 3600 +
-                                            std::int64_t{time.minute} * 60 + whole_second;
+        const std::int64_t seconds_of_day =
+            std::int64_t{time.hour} * 3600 + std::int64_t{time.minute} * 60 + whole_second;
         return days_from_civil(time.year, time.month, time.day) * 86400 + seconds_of_day -
                *time.offset_s;
     }
