@@ -8,6 +8,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/key_result.h"
 
 class Clock;
 class Screen;
@@ -42,7 +43,6 @@ class DiaryGraph {
   public:
     DiaryGraph(Diary& diary, const Clock& clock);
 
-    enum class KeyResult { moved, unchanged, help, leave };
     KeyResult handle_key(Key key);
 
     const std::vector<GraphWeek>& weeks() const { return m_shown; }

@@ -21,8 +21,7 @@ constexpr char bar_to_do = '\xB0'; // a light shade
 constexpr std::size_t max_path_length = 1024;
 
 void open_import_window(Screen& screen, const Rect& r, std::string_view title) {
-    screen.open_window(import_window, normal_attribute, frame, title, r.row, r.column, r.height,
-                       r.width);
+    screen.open_window(import_window, normal_attribute, frame, title, r);
 }
 
 std::string count_line(std::string_view label, std::size_t count) {
@@ -78,7 +77,7 @@ std::optional<std::string> ask_import_path(Screen& screen, const ImportScreenAct
         } else if (key == KeyKind::end) {
             offset = text.size();
         } else if (edit_line(text, offset, key, EditMode::insert, max_path_length) ==
-                   LineEditResult::edited) {
+                   KeyResult::done) {
             if (key == KeyKind::bdel && offset > 0)
                 --offset;
             else if (key.kind() == KeyKind::char_)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "help/show_help.h"
 #include "store/fact_database.h"
@@ -74,12 +75,12 @@ void FormEditor::open_form_window(StatusLine status, int row, int column) {
     const Size size = working_definition(m_db).size;
     const int width = size.columns + frame_extra;
     if (status == StatusLine::on) {
-        m_screen.open_window(form_status_window, form_status_attribute, 0, "", row, column, 1,
-                             width);
+        m_screen.open_window(form_status_window, form_status_attribute, 0, "",
+                             Rect{row, column, 1, width});
         ++row;
     }
-    m_screen.open_window(form_window, form_attribute, form_frame_attribute, "", row, column,
-                         size.rows + frame_extra, width);
+    m_screen.open_window(form_window, form_attribute, form_frame_attribute, "",
+                         Rect{row, column, size.rows + frame_extra, width});
 }
 
 Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks) {
@@ -97,6 +98,7 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
     m_cursor = {};
     m_active = 0;
     m_clear_view = true;
+    m_last_key = LastKey::other;
     if (m_form.fields.empty())
         return KeyKind::esc;
 
@@ -112,9 +114,11 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
         if (!m_screen.wait_for_key(idle_redraw))
             continue;
         const Key key = m_screen.read_key();
+        if (m_notice_shown)
+            show_notice("");
         const KeyResult result = handle_key(key);
         draw_status(Interrupt::when_key_waiting);
-        if (result == KeyResult::exit) {
+        if (result == KeyResult::leave) {
             // The caller may leave the form on show (the week page does): show it complete.
             redraw(Interrupt::never);
             draw_status(Interrupt::never);
@@ -124,10 +128,17 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
     }
 }
 
+void FormEditor::show_notice(std::string_view text) {
+    m_screen.set_footer(text);
+    m_notice_shown = !text.empty();
+}
+
 // --- Keys ----------------------------------------------------------------------------------
 
-FormEditor::KeyResult FormEditor::handle_key(Key key) {
+KeyResult FormEditor::handle_key(Key key) {
     const bool week = m_week_keys == WeekKeys::on;
+    if (std::exchange(m_last_key, LastKey::other) == LastKey::filled_field && key == KeyKind::tab)
+        return KeyResult::done;
     switch (key.kind()) {
     case KeyKind::char_:
     case KeyKind::del:
@@ -144,11 +155,11 @@ FormEditor::KeyResult FormEditor::handle_key(Key key) {
         m_mode = m_mode == EditMode::insert ? EditMode::overwrite : EditMode::insert;
         return KeyResult::done;
     case KeyKind::esc:
-        return KeyResult::exit;
+        return KeyResult::leave;
     case KeyKind::fkey:
         switch (key.fkey_number()) {
         case 10:
-            return active_field_valid() ? KeyResult::exit : KeyResult::refused;
+            return active_field_valid() ? KeyResult::leave : KeyResult::refused;
         case 1:
             show_field_help();
             return KeyResult::done;
@@ -177,41 +188,47 @@ FormEditor::KeyResult FormEditor::handle_key(Key key) {
     case KeyKind::down:
         return nearest_on_other_row(1);
     case KeyKind::home:
-        if (week)
-            return KeyResult::exit;
         if (!active_field_valid())
             return KeyResult::refused;
+        if (week)
+            return KeyResult::leave;
         m_start = {};
         m_clear_view = true;
         redraw(Interrupt::never);
         activate(0);
         return KeyResult::done;
     case KeyKind::end:
-        if (week)
-            return KeyResult::exit;
         if (!active_field_valid())
             return KeyResult::refused;
+        if (week)
+            return KeyResult::leave;
         activate(m_form.fields.size() - 1);
         return KeyResult::done;
     case KeyKind::pgup:
     case KeyKind::pgdn:
         if (!week)
             return KeyResult::ignored;
-        return active_field_valid() ? KeyResult::exit : KeyResult::refused;
+        return active_field_valid() ? KeyResult::leave : KeyResult::refused;
     default:
         return KeyResult::ignored;
     }
 }
 
-FormEditor::KeyResult FormEditor::type_key(Key key) {
+KeyResult FormEditor::type_key(Key key) {
     if (!active_editable())
         return KeyResult::ignored;
     const FormField& field = active();
-    std::string text = m_db.get_field(m_form.form, field.name);
+    const std::string before = m_db.get_field(m_form.form, field.name);
+    std::string text = before;
     const auto offset = static_cast<std::size_t>(m_cursor.column - field.column);
     if (edit_line(text, offset, key, m_mode, static_cast<std::size_t>(field.length)) ==
-        LineEditResult::refused)
+        KeyResult::ignored)
         return KeyResult::ignored;
+    if (m_hooks->before_change && text != before) {
+        const std::string notice = m_hooks->before_change(field.name);
+        if (!notice.empty())
+            show_notice(notice);
+    }
     m_db.set_field(m_form.form, field.name, std::move(text));
     draw_field(field);
     if (key == KeyKind::del)
@@ -229,12 +246,17 @@ FormEditor::KeyResult FormEditor::type_key(Key key) {
         move_cursor({m_cursor.row, m_cursor.column + 1});
         return KeyResult::done;
     }
-    return move_right(1);
+    // A full field moves on as Tab would; a Tab right after is that move (handle_key).
+    const std::size_t filled = m_active;
+    const KeyResult moved = next_in_reading_order();
+    if (m_active != filled)
+        m_last_key = LastKey::filled_field;
+    return moved;
 }
 
 // Right and Ctrl+Right stay within an editable field while the step leaves the cursor short of
 // its last column; Left and Ctrl+Left while it stays after its first.
-FormEditor::KeyResult FormEditor::move_right(int step) {
+KeyResult FormEditor::move_right(int step) {
     if (!active_field_valid())
         return KeyResult::refused;
     const int last = active().column + active().length - 1;
@@ -246,7 +268,7 @@ FormEditor::KeyResult FormEditor::move_right(int step) {
     return to_next_field(Side::right);
 }
 
-FormEditor::KeyResult FormEditor::move_left(int step) {
+KeyResult FormEditor::move_left(int step) {
     if (!active_field_valid())
         return KeyResult::refused;
     const int first = active().column;
@@ -261,7 +283,7 @@ FormEditor::KeyResult FormEditor::move_left(int step) {
 // Among the fields that start to that side of the active one, the one whose row is nearest;
 // of equally near ones the one nearest in column (the leftmost to the right, the rightmost to
 // the left).
-FormEditor::KeyResult FormEditor::to_next_field(Side side) {
+KeyResult FormEditor::to_next_field(Side side) {
     const int sign = side == Side::right ? 1 : -1;
     const FormField& from = active();
     std::optional<std::size_t> best;
@@ -283,7 +305,7 @@ FormEditor::KeyResult FormEditor::to_next_field(Side side) {
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::next_in_reading_order() {
+KeyResult FormEditor::next_in_reading_order() {
     if (!active_field_valid())
         return KeyResult::refused;
     for (std::size_t i = 0; i < m_form.fields.size(); ++i) {
@@ -296,14 +318,14 @@ FormEditor::KeyResult FormEditor::next_in_reading_order() {
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::previous_field() {
+KeyResult FormEditor::previous_field() {
     if (!active_field_valid())
         return KeyResult::refused;
     activate(m_active > 0 ? m_active - 1 : 0);
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::nearest_on_other_row(int direction) {
+KeyResult FormEditor::nearest_on_other_row(int direction) {
     if (!active_field_valid())
         return KeyResult::refused;
     std::optional<std::size_t> best;

@@ -9,6 +9,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/key_result.h"
 #include "ui/line_edit.h"
 
 class FactDatabase;
@@ -33,6 +34,9 @@ struct FormHooks {
     std::function<std::string(std::string_view form, std::string_view field)> display_text;
     // F2.
     std::function<void()> rating_report;
+    // Before typing changes the text of a field: may act on the form as it still is, and gives
+    // a notice for the form's bottom line (empty for none).
+    std::function<std::string(std::string_view field)> before_change;
 };
 
 // The form editor. It keeps its own state (insert mode, active field, scroll offset) for the
@@ -46,7 +50,9 @@ struct FormHooks {
 //
 // Every change is stored at once with set_field, so leaving with Esc keeps what was typed. A
 // field whose stored text does not fit its type (an integer field holding "4x") cannot be left
-// with a movement key or F10 until it is corrected: each refusal beeps.
+// with a movement key, F10 or a week key until it is corrected: each refusal beeps. Typing that
+// fills a field moves on as Tab would, and a Tab pressed right after that is taken as the move
+// already made, so a runner who tabs out of a full field lands in the next one, not beyond.
 class FormEditor {
   public:
     FormEditor(Screen& screen, FactDatabase& db);
@@ -66,6 +72,10 @@ class FormEditor {
     // so typing ahead is not slowed down.
     Key edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks);
 
+    // Shows the text on the bottom line of the form window's frame until the next key is read
+    // (after the window is opened and before edit_form, to show it as editing starts).
+    void show_notice(std::string_view text);
+
     EditMode mode() const { return m_mode; }
     // The field the cursor is in when the editor last stopped; empty before the first edit.
     const std::string& active_field() const;
@@ -77,9 +87,10 @@ class FormEditor {
     static constexpr std::chrono::minutes idle_redraw{1};
 
   private:
-    enum class KeyResult { done, refused, ignored, exit };
     enum class Interrupt { when_key_waiting, never };
     enum class Side { left, right };
+    // Whether the last key filled its field and moved on to the next one.
+    enum class LastKey { other, filled_field };
 
     KeyResult handle_key(Key key);
     KeyResult type_key(Key key);
@@ -118,5 +129,7 @@ class FormEditor {
     WeekKeys m_week_keys = WeekKeys::off;
     StatusLine m_status = StatusLine::off;
     bool m_clear_view = true; // the view moved: blank it before drawing
+    LastKey m_last_key = LastKey::other;
+    bool m_notice_shown = false;
     const FormHooks* m_hooks = nullptr;
 };

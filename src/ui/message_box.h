@@ -1,7 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
+#include "ui/geometry.h"
+#include "ui/key.h"
 #include "ui/screen.h"
 
 // The window number of message boxes and notices.
@@ -11,3 +14,22 @@ constexpr int message_window = 1;
 // wide as the text and two rows high, waits for one key and removes the window. A text too long
 // for the screen is cut to fit.
 void message_box(Screen& screen, int row, std::string_view text);
+
+// The same at a rectangle of its own (frame included), with a line of text on each row of the
+// inside from the top; gives the key that ended it.
+Key message_box(Screen& screen, const Rect& rect, std::initializer_list<std::string_view> lines);
+
+// A notice that stays while something is done: the framed window of message_box, shown at once,
+// removed (restoring what it covered) by close() or when the notice goes.
+class Notice {
+  public:
+    Notice(Screen& screen, const Rect& rect, std::string_view text);
+    ~Notice() { close(); }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+    void close();
+
+  private:
+    Screen& m_screen;
+    bool m_open = true;
+};

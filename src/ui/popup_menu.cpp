@@ -15,8 +15,8 @@ class PopupWindow {
         const MenuFrame frame = frame_attribute != 0 ? MenuFrame::framed : MenuFrame::none;
         const Size size = popup_window_size(items, title, frame);
         const Position at = place_window({row, column}, size, screen.screen_size());
-        screen.open_window(menu_window, window_attribute, frame_attribute, title, at.row, at.column,
-                           size.rows, size.columns);
+        screen.open_window(menu_window, window_attribute, frame_attribute, title,
+                           Rect{at.row, at.column, size.rows, size.columns});
         m_width = screen.window_size().columns;
         for (int item = 1; item <= count(); ++item)
             paint(item, Look::plain);
@@ -117,13 +117,20 @@ int popup_menu(Screen& screen, int row, int column, Attribute window_attribute,
     }
 }
 
-std::vector<int> multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
-                            Attribute frame_attribute, const std::vector<std::string>& items,
-                            std::string_view title, const MenuHelp& help) {
+MultiChoice multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
+                       Attribute frame_attribute, const std::vector<std::string>& items,
+                       std::string_view title, const MenuHelp& help,
+                       const std::vector<int>& ticked) {
     if (items.empty())
         return {};
     PopupWindow window(screen, row, column, window_attribute, frame_attribute, items, title);
     std::vector<int> chosen; // the most recently ticked first
+    for (const int item : ticked)
+        if (item >= 1 && item <= window.count() &&
+            std::find(chosen.begin(), chosen.end(), item) == chosen.end()) {
+            chosen.push_back(item);
+            window.paint(item, PopupWindow::Look::reverse);
+        }
     const auto toggle = [&](int item) {
         const auto at = std::find(chosen.begin(), chosen.end(), item);
         if (at == chosen.end()) {
@@ -139,9 +146,9 @@ std::vector<int> multi_menu(Screen& screen, int row, int column, Attribute windo
         window.put_cursor(item);
         const Key key = screen.read_key();
         if (key == Key::fkey(10))
-            return chosen;
+            return {chosen, MenuEnd::finished};
         if (key == KeyKind::esc)
-            return {};
+            return {chosen, MenuEnd::escaped};
         if (key == KeyKind::cr) {
             toggle(item);
         } else if (key.kind() == KeyKind::char_) {

@@ -17,9 +17,20 @@ int popup_menu(Screen& screen, int row, int column, Attribute window_attribute,
                Attribute frame_attribute, const std::vector<std::string>& items,
                std::string_view title, int start_item, const MenuHelp& help = {});
 
+enum class MenuEnd { finished, escaped }; // F10, Esc
+
+// What the multiple-choice menu was left with: the ticked item numbers, the most recently
+// ticked first, and how it was left.
+struct MultiChoice {
+    std::vector<int> ticked;
+    MenuEnd end = MenuEnd::finished;
+};
+
 // The multiple-choice pop-up menu: the same window and moving keys, the cursor showing where
-// one is. Enter or a typed letter ticks an item (shown in reverse) or takes its tick away again;
-// F10 returns the ticked item numbers, the most recently ticked first; Esc returns none.
-std::vector<int> multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
-                            Attribute frame_attribute, const std::vector<std::string>& items,
-                            std::string_view title, const MenuHelp& help = {});
+// one is, the items of `ticked` (most recent first) ticked from the start. Enter or a typed
+// letter ticks an item (shown in reverse) or takes its tick away again; F10 or Esc leaves it
+// with the items then ticked (callers that take Esc as "none" leave them aside).
+MultiChoice multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
+                       Attribute frame_attribute, const std::vector<std::string>& items,
+                       std::string_view title, const MenuHelp& help = {},
+                       const std::vector<int>& ticked = {});

@@ -65,7 +65,7 @@ class DiaryListTest : public OpenDiaryTest {
     }
     // The list's lines as shown in its window.
     std::string shown(const DiaryList& list) {
-        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         list.draw(screen);
         std::string text;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row) {
@@ -79,7 +79,7 @@ class DiaryListTest : public OpenDiaryTest {
 
     // The rows of the window that show the selection bar: always exactly one in a list.
     std::vector<int> bar_rows(const DiaryList& list) {
-        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         list.draw(screen);
         std::vector<int> rows;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row)
@@ -198,10 +198,10 @@ TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
     DiaryList list(*diary, clock);
     EXPECT_TRUE(list.empty());
     for (Key key : {Key(KeyKind::down), Key(KeyKind::end), Key(KeyKind::cr)})
-        EXPECT_EQ(list.handle_key(key), ListKeyResult::unchanged);
+        EXPECT_EQ(list.handle_key(key), KeyResult::unchanged);
     EXPECT_EQ(shown(list), "                         Your diary has no entries yet.\n");
-    EXPECT_EQ(list.handle_key(Key::character('e')), ListKeyResult::export_csv);
-    EXPECT_EQ(list.handle_key(Key::fkey(10)), ListKeyResult::leave);
+    EXPECT_EQ(list.handle_key(Key::character('e')), KeyResult::command);
+    EXPECT_EQ(list.handle_key(Key::fkey(10)), KeyResult::leave);
 }
 
 // A diary of a run every other day for a year: the keys move the selection over the lines as a
@@ -290,7 +290,7 @@ TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     actions.open_entry = [&](double day) {
         diary_screen(
             *diary, db, screen, clock,
-            [&] {
+            [&](const DiaryRound&) {
                 opened.push_back(
                     db.get_field(diary_form, "D_date_day") + "." +
                     db.get_field(diary_form, "D_date_month") + " " +

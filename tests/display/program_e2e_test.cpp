@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -119,14 +120,17 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("ansmith.prn")) << session.screen_text();
 
-    session.plan();
-    session.keys("Escape");
+    // The box stays for the calendar too, without planning again, until Esc.
     ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
-    session.keys("C");
+    session.keys("x C");
     ASSERT_TRUE(session.wait_for("Your program is in the calendar file ansmith.ics"))
         << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("ansmith.ics")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("Esc to leave")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("Success rating")) << session.screen_text();
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 
@@ -158,6 +162,57 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
         (session.folder() / "ansmith.ics").string());
     EXPECT_GT(run_days, 0);
     EXPECT_EQ(count, std::to_string(run_days) + "\n");
+}
+
+// A runner who leaves the weekly distance empty and gives a longest run of 19 km has no share of
+// the week left for the other runs: those days are rest days, on the page and in the printout,
+// never runs of 0 km or less.
+TEST(ProgramEndToEnd, NoRunOfNoKilometresOrLessWithALongRunAboveTheWeek) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    PlannerSession session;
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("i");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    // From the day of birth on to the longest run.
+    session.keys("anne Tab smith Enter Tab Tab Tab Tab Tab Tab Tab 1 9");
+    ASSERT_TRUE(session.wait_for("Longest run now (km) :  19")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(
+        session.wait_for("Your longest run (19 km) is more than your weekly distance (0 km)"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.choose_program_item(7);
+    ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
+    session.keys("1 0 Tab 6 0 Tab Tab " + race_date_keys());
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+
+    session.plan();
+    ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
+    const std::regex negative(" -[0-9]");
+    EXPECT_FALSE(std::regex_search(session.screen_text(), negative)) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    session.keys("p");
+    ASSERT_TRUE(session.wait_for("ansmith.prn")) << session.screen_text();
+    session.keys("Escape Escape");
+    ASSERT_TRUE(session.wait_for_gone("Success rating")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    const std::string printout = file_content((session.folder() / "ansmith.prn").string());
+    EXPECT_NE(printout.find("Sun  long       19"), std::string::npos) << printout;
+    EXPECT_FALSE(std::regex_search(printout, negative)) << printout;
+    // Every run printed has a distance of at least 1 km.
+    std::istringstream lines(printout);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 18 && line[3] == ' ' && line[5] != ' ' &&
+            std::string("MonTueWedThuFriSatSun").find(line.substr(0, 3)) != std::string::npos) {
+            EXPECT_GE(std::stoi(line.substr(14, 4)), 1) << line;
+        }
+    }
 }
 
 // A race in the year 9999 lies more weeks ahead than the planner can count: "Plan a Program"

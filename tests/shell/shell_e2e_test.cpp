@@ -117,8 +117,8 @@ class ShellEndToEnd : public ::testing::Test {
         if (!have_tmux())
             GTEST_SKIP() << "tmux is not installed";
     }
-    // From the menu bar into the personal details: Jo Smith, born 12 June 1960, a man whose
-    // longest run now is 20 km; the form stays open.
+    // From the menu bar into the personal details: Jo Smith, born 12 June 1960, a man who runs
+    // 35 km a week, 20 km at the longest; the form stays open.
     static void type_jo_smith(const PlannerSession& session) {
         ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
         session.keys("Enter");
@@ -127,9 +127,13 @@ class ShellEndToEnd : public ::testing::Test {
         // Birthday, where Enter goes on to Age.
         session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
         ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
-        // From Age on to Sex, which is one wide: typing runs on into the long run beside it.
-        session.keys("Tab m 20");
-        ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+        // From Age on to Sex, which is one wide: typing runs on to the weekly distance, the
+        // next field in reading order, and the Tab pressed after it, as in every other field,
+        // is that move and not one more.
+        session.keys("Tab m Tab 35 Tab 20");
+        ASSERT_TRUE(
+            session.wait_for("Weekly distance now (km) :  35        Longest run now (km) :  20"))
+            << session.screen_text();
     }
 };
 
@@ -201,7 +205,9 @@ TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
     EXPECT_NE(rows[3].find("First name :  Jo "), std::string::npos) << rows[3];
     EXPECT_NE(rows[5].find(":  12 6  1960"), std::string::npos) << rows[5];
     EXPECT_NE(rows[7].find("Sex (m/f) :  m"), std::string::npos) << rows[7];
-    EXPECT_NE(rows[9].find("Longest run now (km) :  20"), std::string::npos) << rows[9];
+    EXPECT_NE(rows[9].find("Weekly distance now (km) :  35        Longest run now (km) :  20"),
+              std::string::npos)
+        << rows[9];
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
     session.keys("q");
@@ -408,6 +414,8 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
         << session.screen_text();
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for_gone("calendar file")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
     session.keys("d a");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
     session.keys("Escape");
