@@ -1,5 +1,6 @@
 #include "diary_screens/import_screen.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "import/import_path.h"
@@ -28,6 +29,26 @@ std::string count_line(std::string_view label, std::size_t count) {
     std::string line(label);
     line.resize(24, ' ');
     return line + std::to_string(count) + "\n";
+}
+
+// Asks the question on one line and gives the letter of those offered that was typed, in upper
+// case; '\0' for Esc or Enter. Other keys are not answers.
+char ask_letter(Screen& screen, const std::string& question, std::string_view letters) {
+    open_import_window(screen, import_question_rect, "");
+    screen.write_field(0, 1, import_question_rect.width - 4, question);
+    char answer = '\0';
+    for (;;) {
+        const Key key = screen.read_key();
+        if (key == KeyKind::esc || key == KeyKind::cr)
+            break;
+        const char letter = ascii_upper(key.char_value());
+        if (letter != '\0' && letters.find(letter) != std::string_view::npos) {
+            answer = letter;
+            break;
+        }
+    }
+    screen.remove_window(import_window, RestoreScreen::yes);
+    return answer;
 }
 
 } // namespace
@@ -170,21 +191,29 @@ void import_runs_screen(Diary& diary, Screen& screen, const ImportScreenActions&
         open_import_window(screen, import_report_rect, " IMPORT REPORT ");
         view_text(screen, import_report_text(totals, items, stopped));
         screen.remove_window(import_window, RestoreScreen::yes);
-        if (totals.kept_as_typed == 0 || choices.typed_days == TypedDays::replace || stopped)
+        if (stopped)
+            return;
+        // Asked once each, and the import run again with the answer: what it brought in
+        // already is "already in the diary" the second time.
+        const bool dates_not_read = std::ranges::any_of(items, [](const ItemReport& item) {
+            return item.outcome.starts_with("date format not understood");
+        });
+        if (dates_not_read && choices.read.date_order == DateOrder::unknown) {
+            const char order = ask_letter(
+                screen, "Dates like 03/04/2026 read two ways: day first (D) or month first (M)?",
+                "DM");
+            if (order == '\0')
+                return;
+            choices.read.date_order = order == 'D' ? DateOrder::dmy : DateOrder::mdy;
+            continue;
+        }
+        if (totals.kept_as_typed == 0 || choices.typed_days == TypedDays::replace)
             return;
         const std::string question =
             std::to_string(totals.kept_as_typed) +
             (totals.kept_as_typed == 1 ? " day you typed was" : " days you typed were") +
             " kept as typed. Replace with the runs imported? (Y/N)";
-        open_import_window(screen, {11, 2, 3, 76}, "");
-        screen.write_field(0, 1, 72, question);
-        Key key = KeyKind::esc;
-        do {
-            key = screen.read_key();
-        } while (key != KeyKind::esc && key != KeyKind::cr && key.char_value() != 'y' &&
-                 key.char_value() != 'Y' && key.char_value() != 'n' && key.char_value() != 'N');
-        screen.remove_window(import_window, RestoreScreen::yes);
-        if (key.char_value() != 'y' && key.char_value() != 'Y')
+        if (ask_letter(screen, question, "YN") != 'Y')
             return;
         choices.typed_days = TypedDays::replace;
     }

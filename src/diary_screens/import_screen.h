@@ -17,6 +17,7 @@ class Screen;
 constexpr int import_window = 7;
 inline constexpr Rect import_ask_rect{8, 2, 7, 76};
 inline constexpr Rect import_report_rect{1, 2, 23, 76};
+inline constexpr Rect import_question_rect{11, 2, 3, 76};
 // The width of the path as the field shows it; a longer path scrolls within it.
 constexpr int import_path_columns = 72;
 
@@ -34,8 +35,9 @@ std::string import_report_text(const ImportTotals& totals, const std::vector<Ite
                                bool stopped);
 
 // The whole of Import Runs on the open diary: the path, the import with its progress (Esc stops
-// after the file in flight, keeping what is done), the report, and, when days typed by hand
-// were kept, the question whether imported runs should replace them.
+// after the file in flight, keeping what is done), the report, and then the questions that
+// bring in what was left out: the order of numeric dates when a CSV file's read two ways, and
+// whether imported runs should replace days typed by hand.
 void import_runs_screen(Diary& diary, Screen& screen, const ImportScreenActions& actions);
 
 // A progress window for a long job: shown only once the job has taken a moment, so that a

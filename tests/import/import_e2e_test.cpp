@@ -30,7 +30,7 @@ std::string session_fit(std::uint32_t serial, std::int64_t start, int sport, dou
     return fit.bytes();
 }
 
-// Two runs on 4 and 5 March 2026, a ride, a damaged file and notes in the folder "runs".
+// Two runs on 4 and 5 March 2026, a ride, a damaged file, notes and a CSV in the folder "runs".
 void write_runs(const fs::path& folder) {
     fs::create_directories(folder / "runs" / "2026");
     std::ofstream(folder / "runs/2026/lake.fit", std::ios::binary)
@@ -43,6 +43,9 @@ void write_runs(const fs::path& folder) {
     damaged[30] = static_cast<char>(damaged[30] ^ 0x55);
     std::ofstream(folder / "runs/damaged.fit", std::ios::binary) << damaged;
     std::ofstream(folder / "runs/notes.txt") << "not a run\n";
+    // A phone app's CSV whose date reads two ways: 3 April or 4 March.
+    std::ofstream(folder / "runs/phone.csv") << "Date,Distance (km),Moving Time,Type\n"
+                                                "03/04/2026,6.2,31:00,Run\n";
 }
 
 std::string start_planner() {
@@ -91,7 +94,9 @@ TEST(ImportEndToEnd, AFolderFromTheMenu) {
     EXPECT_NE(report.find("Runs imported           1"), std::string::npos) << report;
     EXPECT_NE(report.find("Not runs                1"), std::string::npos) << report;
     EXPECT_NE(report.find("Kept as typed           1"), std::string::npos) << report;
-    EXPECT_NE(report.find("Unreadable or damaged   1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Unreadable or damaged   2"), std::string::npos) << report;
+    EXPECT_NE(report.find("runs/phone.csv: date format not understood"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("runs/2026/hills.fit: kept as typed: 7 km typed, 8 km imported"),
               std::string::npos)
         << report;
@@ -100,7 +105,16 @@ TEST(ImportEndToEnd, AFolderFromTheMenu) {
     EXPECT_NE(report.find("runs/ride.fit: not a run (cycling)"), std::string::npos) << report;
     EXPECT_EQ(report.find("notes.txt"), std::string::npos) << report;
 
-    // Leaving the report asks about the typed day; Y replaces it and reports again.
+    // Leaving the report asks how to read the dates; D reads the CSV day first.
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("read two ways: day first (D) or month first (M)?"))
+        << session.screen_text();
+    session.keys("x d");
+    ASSERT_TRUE(session.wait_for("runs/phone.csv: imported 1 run")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("runs/2026/lake.fit: already in the diary"))
+        << session.screen_text();
+
+    // Then about the typed day; Y replaces it and reports again.
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for("1 day you typed was kept as typed. Replace"))
         << session.screen_text();
@@ -111,9 +125,11 @@ TEST(ImportEndToEnd, AFolderFromTheMenu) {
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("IMPORT REPORT")) << session.screen_text();
 
-    // The list shows both days as imported.
+    // The list shows the three days as imported.
     session.keys("Right Right Down Down Enter");
     ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for(" Fri Apr 3, 2026      6  0:31:00   run"))
+        << session.screen_text();
     EXPECT_TRUE(session.wait_for(" Thu Mar 5, 2026      8  0:45:00   run"))
         << session.screen_text();
     EXPECT_TRUE(session.wait_for(" Wed Mar 4, 2026     10  0:50:00   run"))
@@ -132,7 +148,7 @@ TEST(ImportEndToEnd, AFolderFromTheMenu) {
     EXPECT_EQ(replaced->texts[8], "hills");
     EXPECT_EQ(replaced->texts[9], "160");
     EXPECT_EQ(replaced->texts[13], "sore calf"); // what the runner wrote stays
-    EXPECT_EQ(diary->store().activities_between("2026", "2027").size(), 2u);
+    EXPECT_EQ(diary->store().activities_between("2026", "2027").size(), 3u);
     close_diary(*diary);
 }
 
@@ -152,7 +168,8 @@ TEST(ImportEndToEnd, TheCommandLine) {
     for (const char* line :
          {"runs/2026/hills.fit: imported 1 run", "runs/2026/lake.fit: imported 1 run",
           "runs/damaged.fit: damaged: bad CRC", "runs/ride.fit: not a run (cycling)",
-          "2 runs imported: 2 days added, 0 changed; 1 not a run, 1 file not read",
+          "runs/phone.csv: date format not understood",
+          "2 runs imported: 2 days added, 0 changed; 1 not a run, 2 files not read",
           "import status 1", "runs/2026/lake.fit: already in the diary",
           "0 runs imported: 0 days added, 0 changed; 2 already in the diary", "again status 0",
           "2026-03-04,10,0,50,0,,,run,,,lake,150,", "2026-03-05,8,0,45,0,,,run,,,hills,160,",
