@@ -530,7 +530,8 @@ CsvRead read_csv(ByteSource& source, const std::string& file_name, DateOrder ord
         a.elapsed_s = elapsed ? *elapsed : duration ? *duration : a.timer_s;
         a.sport = sport_of_text(cell(row, at(Column::type)));
         a.name = std::string(cell(row, at(Column::name)));
-        if (const auto hr = decimal_of(cell(row, at(Column::heart_rate)), delimiter); hr && *hr > 0)
+        if (const auto hr = decimal_of(cell(row, at(Column::heart_rate)), delimiter);
+            hr && *hr > 0 && *hr < 255)
             a.average_heart_rate = static_cast<int>(std::lround(*hr));
         a.format = SourceFormat::csv;
         a.file_name = file_name;

@@ -106,8 +106,11 @@ DiaryRecord entry_of(const std::vector<KeptActivity>& runs, double day, const Di
         names += run.name;
     }
     entry.distance = static_cast<std::int16_t>(std::llround(metres / 1000));
-    const auto total = static_cast<long long>(std::llround(seconds));
-    entry.texts[tt_hours] = cut(std::to_string(total / 3600), diary_hours_width);
+    // What the form's two digits of hours can show; a file's nonsense stays within it.
+    static_assert(diary_hours_width == 2);
+    constexpr double most_seconds = 99 * 3600 + 59 * 60 + 59;
+    const auto total = static_cast<long long>(std::llround(std::clamp(seconds, 0.0, most_seconds)));
+    entry.texts[tt_hours] = std::to_string(total / 3600);
     entry.texts[tt_minutes] = std::to_string(total / 60 % 60);
     entry.texts[tt_seconds] = std::to_string(total % 60);
     const std::string sport = longest->sport == "unspecified" ? "run" : longest->sport;
