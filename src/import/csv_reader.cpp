@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <optional>
 
 #include "import/field_text.h"
@@ -39,12 +40,25 @@ char delimiter_of(std::string_view text) {
     return semicolons > commas ? ';' : ',';
 }
 
-std::vector<std::vector<std::string>> rows_with(std::string_view text, char delimiter) {
-    std::vector<std::vector<std::string>> rows;
+// Each row of the text in turn, numbered from 0 (the header), so that a long file is never held
+// as rows all at once.
+using RowVisitor = std::function<void(std::size_t index, const std::vector<std::string>& row)>;
+
+void visit_rows(std::string_view text, char delimiter, const RowVisitor& visit) {
     std::vector<std::string> row;
     std::string field;
+    std::size_t index = 0;
     bool quoted = false;
     bool any = false; // the row has begun
+    const auto end_row = [&] {
+        if (any || !field.empty()) {
+            row.push_back(std::move(field));
+            visit(index++, row);
+        }
+        row.clear();
+        field.clear();
+        any = false;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
@@ -68,23 +82,13 @@ std::vector<std::vector<std::string>> rows_with(std::string_view text, char deli
         } else if (c == '\n' || c == '\r') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            if (any || !field.empty()) {
-                row.push_back(std::move(field));
-                rows.push_back(std::move(row));
-            }
-            row.clear();
-            field.clear();
-            any = false;
+            end_row();
         } else {
             field += c;
             any = true;
         }
     }
-    if (any || !field.empty()) {
-        row.push_back(std::move(field));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    end_row();
 }
 
 std::string lower(std::string_view text) {
@@ -396,32 +400,39 @@ std::int64_t start_of(const WrittenTime& written) {
     return utc_of(t);
 }
 
-CsvRead own_layout(const std::vector<std::vector<std::string>>& rows) {
-    CsvRead read;
-    const auto& header = rows.front();
-    const auto date = find_column(header, "date");
-    const auto distance = find_column(header, "distance_km");
-    std::array<std::optional<std::size_t>, 16> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = find_column(header, own_text_columns[i]);
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        const auto written = parse_iso_time(cell(row, date));
+// The diary's own layout: the columns it writes, by name.
+class OwnLayout {
+  public:
+    explicit OwnLayout(const std::vector<std::string>& header)
+        : m_date(find_column(header, "date")), m_distance(find_column(header, "distance_km")) {
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            m_texts[i] = find_column(header, own_text_columns[i]);
+    }
+    bool complete() const {
+        return m_date && m_distance &&
+               std::ranges::all_of(m_texts, [](const auto& column) { return column.has_value(); });
+    }
+    TypedEntry entry(const std::vector<std::string>& row, std::size_t index) const {
+        const auto written = parse_iso_time(cell(row, m_date));
         if (!written || written->has_time)
-            not_understood("date format not understood", r);
-        const auto km = number_of(cell(row, distance));
+            not_understood("date format not understood", index);
+        const auto km = number_of(cell(row, m_distance));
         if (!km || *km < 1 || *km > 32767 || *km != std::floor(*km))
-            not_understood("distance not understood", r);
+            not_understood("distance not understood", index);
         TypedEntry entry{written->year, written->month, written->day, static_cast<int>(*km), {}};
         // The texts as typed: not trimmed, blanks at either end were quoted to keep them.
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (texts[i] && *texts[i] < row.size())
-                entry.texts[i] = row[*texts[i]];
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            if (m_texts[i] && *m_texts[i] < row.size())
+                entry.texts[i] = row[*m_texts[i]];
         }
-        read.typed.push_back(std::move(entry));
+        return entry;
     }
-    return read;
-}
+
+  private:
+    std::optional<std::size_t> m_date;
+    std::optional<std::size_t> m_distance;
+    std::array<std::optional<std::size_t>, 16> m_texts;
+};
 
 } // namespace
 
@@ -430,28 +441,33 @@ bool looks_like_activity_csv(std::string_view head) {
     const std::size_t end = head.find_first_of("\r\n");
     if (end == std::string_view::npos && head.size() >= 4096)
         return false;
-    const auto rows = rows_with(head.substr(0, end), delimiter_of(head));
-    if (rows.empty())
-        return false;
-    return std::ranges::any_of(rows.front(), [](const std::string& header) {
-        return column_of(column_name(header).words) == Column::date;
-    });
+    bool dated = false;
+    visit_rows(head.substr(0, end), delimiter_of(head),
+               [&](std::size_t, const std::vector<std::string>& header) {
+                   dated = std::ranges::any_of(header, [](const std::string& name) {
+                       return column_of(column_name(name).words) == Column::date;
+                   });
+               });
+    return dated;
 }
 
 CsvRead read_csv(ByteSource& source, const std::string& file_name, DateOrder order) {
     const std::string bytes = read_all(source);
     const std::string_view text = without_bom(bytes);
     const char delimiter = delimiter_of(text);
-    const auto rows = rows_with(text, delimiter);
-    if (rows.empty())
+    std::vector<std::string> header;
+    visit_rows(text.substr(0, text.find_first_of("\r\n")), delimiter,
+               [&](std::size_t, const std::vector<std::string>& row) { header = row; });
+    if (header.empty())
         throw ReadError(ReadFailure::not_understood, "no header row");
-    const auto& header = rows.front();
-    const bool own = find_column(header, "date") && find_column(header, "distance_km") &&
-                     std::ranges::all_of(own_text_columns, [&](std::string_view column) {
-                         return find_column(header, column).has_value();
-                     });
-    if (own)
-        return own_layout(rows);
+    CsvRead read;
+    if (const OwnLayout own(header); own.complete()) {
+        visit_rows(text, delimiter, [&](std::size_t index, const std::vector<std::string>& row) {
+            if (index > 0)
+                read.typed.push_back(own.entry(row, index));
+        });
+        return read;
+    }
 
     std::array<std::optional<std::size_t>, static_cast<std::size_t>(Column::count)> columns;
     std::optional<Unit> header_unit;
@@ -469,23 +485,24 @@ CsvRead read_csv(ByteSource& source, const std::string& file_name, DateOrder ord
         throw ReadError(ReadFailure::not_understood, "no date column");
 
     // The dates first: a numeric day and month that reads two ways needs the file's order.
-    std::vector<std::optional<RowDate>> dates(rows.size());
     bool day_first = false, month_first = false, ambiguous = false;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        dates[r] = row_date(cell(rows[r], at(Column::date)));
-        if (!dates[r])
-            not_understood("date format not understood", r);
-        if (!dates[r]->numeric)
-            continue;
-        const int a = dates[r]->first;
-        const int b = dates[r]->second;
+    visit_rows(text, delimiter, [&](std::size_t index, const std::vector<std::string>& row) {
+        if (index == 0)
+            return;
+        const auto date = row_date(cell(row, at(Column::date)));
+        if (!date)
+            not_understood("date format not understood", index);
+        if (!date->numeric)
+            return;
+        const int a = date->first;
+        const int b = date->second;
         if (a > 12 && b <= 12)
             day_first = true;
         else if (b > 12 && a <= 12)
             month_first = true;
         else if (a != b)
             ambiguous = true;
-    }
+    });
     if (order == DateOrder::unknown) {
         if (day_first && !month_first)
             order = DateOrder::dmy;
@@ -497,30 +514,30 @@ CsvRead read_csv(ByteSource& source, const std::string& file_name, DateOrder ord
             order = DateOrder::dmy; // every day and month the same number
     }
 
-    CsvRead read;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        RowDate& date = *dates[r];
+    visit_rows(text, delimiter, [&](std::size_t index, const std::vector<std::string>& row) {
+        if (index == 0)
+            return;
+        RowDate date = *row_date(cell(row, at(Column::date)));
         if (date.numeric) {
             date.time.day = order == DateOrder::dmy ? date.first : date.second;
             date.time.month = order == DateOrder::dmy ? date.second : date.first;
         }
         if (!valid_day(date.time))
-            not_understood("date format not understood", r);
+            not_understood("date format not understood", index);
         Activity a;
         a.start_utc = start_of(date.time);
         Unit unit = header_unit.value_or(Unit::km);
         if (!cell(row, at(Column::unit)).empty()) {
             const auto row_unit = unit_of(cell(row, at(Column::unit)));
             if (!row_unit)
-                not_understood("distance unit not understood", r);
+                not_understood("distance unit not understood", index);
             unit = *row_unit;
         }
         const std::string_view distance = cell(row, at(Column::distance));
         if (!distance.empty()) {
             const auto value = decimal_of(distance, delimiter);
             if (!value || *value < 0)
-                not_understood("distance not understood", r);
+                not_understood("distance not understood", index);
             a.distance_m = metres_of(*value, unit);
         }
         const auto moving = seconds_of(cell(row, at(Column::moving)));
@@ -537,6 +554,6 @@ CsvRead read_csv(ByteSource& source, const std::string& file_name, DateOrder ord
         a.file_name = file_name;
         a.identity = start_identity(a);
         read.activities.push_back(std::move(a));
-    }
+    });
     return read;
 }
