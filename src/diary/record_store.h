@@ -11,6 +11,8 @@
 
 #include "diary/kept_program.h"
 
+class FatalError;
+
 // One argument of a stored record: a real, a 16-bit integer or a text (bytes as they stand).
 using RecordValue = std::variant<double, std::int16_t, std::string>;
 
@@ -41,6 +43,10 @@ class RecordStore {
 
     // Writes everything and closes the file; later calls fail.
     virtual void close() = 0;
+
+    // Null when the store takes changes. Otherwise it was opened only for reading, and this is
+    // why (a full disk, a folder or file that cannot be written): every change throws it.
+    virtual const FatalError* write_refusal() const = 0;
 
     // A key is exactly key_length characters; order is the B+-tree order, recorded with it.
     virtual IndexHandle create_index(std::string_view name, int key_length, int order) = 0;
@@ -125,7 +131,7 @@ class RecordStoreOpener {
     // without its indexes; fails when the name is taken.
     virtual std::unique_ptr<RecordStore> create_store(const std::string& file_name,
                                                       const StorePreparation& prepare) const = 0;
-    // Opens an existing store file for reading and writing; a file that is not such a store is
-    // reported and left untouched.
+    // Opens an existing store file for reading and writing, or only for reading when it cannot
+    // be written (write_refusal); a file that is not such a store is reported and left untouched.
     virtual std::unique_ptr<RecordStore> open_store(const std::string& file_name) const = 0;
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "store/atomic_file.h"
@@ -85,7 +86,7 @@ void check_header(const std::string& file_name) {
 // that cannot write, so that whatever else it is stays as it was.
 void check_is_store(const std::string& file_name) {
     check_header(file_name);
-    SqliteConnection probe(file_name, SqliteAccess::read_only);
+    SqliteConnection probe(file_name, SqliteAccess::read_only_unchanging);
     SqliteStatement objects(probe, schema_objects_sql);
     if (!objects.step())
         probe.fail("not a diary: unexpected tables");
@@ -93,6 +94,58 @@ void check_is_store(const std::string& file_name) {
     if (found != expected_schema_objects && found != expected_schema_objects_with_program)
         probe.fail("not a diary: unexpected tables");
 }
+
+// Reading a store that cannot be written: through the log files another planner left beside it,
+// which may hold its latest saves, or else the file as it stands, which needs no log files.
+SqliteAccess reading_access(const std::string& file_name) {
+    struct stat status {};
+    const bool has_log = ::lstat((file_name + "-wal").c_str(), &status) == 0 &&
+                         ::lstat((file_name + "-shm").c_str(), &status) == 0;
+    return has_log ? SqliteAccess::read_only : SqliteAccess::read_only_unchanging;
+}
+
+// Why the store could not be written: the file or its folder (where the log files go) refused
+// by the system, for any user; absent when both take writing, or the refusal is another one.
+std::optional<FatalError> refusal_of_writing(const std::string& file_name) {
+    for (const std::string& name : {file_name, folder_of(file_name)}) {
+        if (::access(name.c_str(), W_OK) == 0)
+            continue;
+        const int err = errno;
+        if (err == EACCES || err == EROFS || err == EPERM)
+            return FatalError(os_error_number(err), std::strerror(err), file_name);
+    }
+    return std::nullopt;
+}
+
+// A refusal that leaves the store readable: the disk full, the file system, file or folder not
+// writable.
+bool refuses_writing(const FatalError& error) {
+    for (const int err : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EFBIG})
+        if (error.number() == os_error_number(err))
+            return true;
+    return false;
+}
+
+// The log files SQLite makes beside a store as it opens it; those that an open that failed
+// made are removed, so that nothing is left behind.
+class LogFilesBeside {
+  public:
+    explicit LogFilesBeside(const std::string& file_name) {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::string name = file_name + suffix;
+            struct stat status {};
+            if (::lstat(name.c_str(), &status) != 0)
+                m_absent.push_back(std::move(name));
+        }
+    }
+    void remove_made() const {
+        for (const std::string& name : m_absent)
+            ::unlink(name.c_str());
+    }
+
+  private:
+    std::vector<std::string> m_absent;
+};
 
 void sync_file(const std::string& name, int flags, const std::string& report_name) {
     int fd = ::open(name.c_str(), flags | O_CLOEXEC);
@@ -189,7 +242,8 @@ struct SqliteRecordStore::KeptStatements {
 // inside a group of changes or on its own.
 class SqliteRecordStore::Operation {
   public:
-    explicit Operation(Statements& statements) : m_statements(statements) {
+    explicit Operation(SqliteRecordStore& store) : m_statements(*store.m_statements) {
+        store.require_writable();
         m_statements.savepoint.run();
     }
     ~Operation() {
@@ -216,12 +270,31 @@ class SqliteRecordStore::Operation {
 
 SqliteRecordStore::SqliteRecordStore(const std::string& file_name)
     : m_connection((check_is_store(file_name), file_name), SqliteAccess::read_write) {
+    // SQLite opens a file it may not write for reading instead, and says so only here.
+    if (m_connection.read_only())
+        throw_os_error(EACCES, file_name);
     // Already WAL since the file was made; this only confirms it. synchronous=FULL syncs the
     // log at every commit: a save that returned survives a power cut, at the price of one
     // sync per save, which a person typing never notices.
     m_connection.execute("PRAGMA journal_mode = WAL");
     m_connection.execute("PRAGMA synchronous = FULL");
     m_statements = std::make_unique<Statements>(m_connection);
+}
+
+SqliteRecordStore::SqliteRecordStore(const std::string& file_name, const FatalError& write_refusal)
+    : m_connection((check_is_store(file_name), file_name), reading_access(file_name)),
+      m_write_refusal(write_refusal) {
+    m_statements = std::make_unique<Statements>(m_connection);
+}
+
+const FatalError* SqliteRecordStore::write_refusal() const {
+    return m_write_refusal ? &*m_write_refusal : nullptr;
+}
+
+void SqliteRecordStore::require_writable() const {
+    require_open();
+    if (m_write_refusal)
+        throw *m_write_refusal;
 }
 
 SqliteRecordStore::~SqliteRecordStore() {
@@ -253,7 +326,7 @@ IndexHandle SqliteRecordStore::create_index(std::string_view name, int key_lengt
     if (key_length <= 0 || order < 2)
         m_connection.fail("diary store: an index needs a positive key length and an order of 2 "
                           "or more");
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& insert = m_statements->insert_index;
     {
         StatementUse use(insert);
@@ -330,7 +403,7 @@ void SqliteRecordStore::write_values(RecordRef ref, const StoreRecord& record) {
 
 RecordRef SqliteRecordStore::append_to_chain(std::string_view chain, const StoreRecord& record) {
     require_open();
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& insert = m_statements->insert_record;
     {
         StatementUse use(insert);
@@ -346,7 +419,7 @@ RecordRef SqliteRecordStore::append_to_chain(std::string_view chain, const Store
 
 void SqliteRecordStore::replace_record(RecordRef ref, const StoreRecord& record) {
     require_open();
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& update = m_statements->update_term;
     {
         StatementUse use(update);
@@ -410,7 +483,7 @@ void SqliteRecordStore::insert_key(IndexHandle index, std::string_view key, Reco
     if (key.size() != static_cast<std::size_t>(open.key_length))
         m_connection.fail("diary store: a key of " + std::to_string(key.size()) +
                           " characters for an index of " + std::to_string(open.key_length));
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& insert = m_statements->insert_key;
     {
         StatementUse use(insert);
@@ -547,7 +620,7 @@ std::int64_t whole_day(double day) {
 
 void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
     require_open();
-    Operation operation(*m_statements);
+    Operation operation(*this);
     m_connection.execute(kept_program_sql);
     m_connection.execute("DELETE FROM kept_program");
     {
@@ -624,7 +697,7 @@ std::optional<double> SqliteRecordStore::planned_week_after(double day) {
 }
 
 void SqliteRecordStore::begin_change() {
-    require_open();
+    require_writable();
     if (m_connection.in_transaction())
         m_connection.fail("diary store: a group of changes is open already");
     m_statements->begin.run();
@@ -680,13 +753,15 @@ std::string store_integrity_check(const std::string& file_name) {
 
 bool SqliteStoreOpener::store_exists(const std::string& file_name) const {
     struct stat status {};
-    return ::lstat(file_name.c_str(), &status) == 0;
+    return ::lstat(followed_name(file_name).c_str(), &status) == 0;
 }
 
 std::unique_ptr<RecordStore>
 SqliteStoreOpener::create_store(const std::string& file_name,
                                 const StorePreparation& prepare) const {
-    std::string pattern = file_name + ".XXXXXX";
+    // A symbolic link that leads to no file yet: the store is made where it leads.
+    const std::string target = followed_name(file_name);
+    std::string pattern = target + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         throw_os_error(errno, file_name);
@@ -711,12 +786,25 @@ SqliteStoreOpener::create_store(const std::string& file_name,
     }
     sync_file(temporary.name(), O_RDONLY, file_name);
     // A link, unlike a rename, never replaces a file that appeared under the name meanwhile.
-    if (::link(temporary.name().c_str(), file_name.c_str()) != 0)
+    if (::link(temporary.name().c_str(), target.c_str()) != 0)
         throw_os_error(errno, file_name);
-    sync_file(folder_of(file_name), O_RDONLY | O_DIRECTORY, file_name);
+    sync_file(folder_of(target), O_RDONLY | O_DIRECTORY, file_name);
     return open_store(file_name);
 }
 
 std::unique_ptr<RecordStore> SqliteStoreOpener::open_store(const std::string& file_name) const {
-    return std::make_unique<SqliteRecordStore>(file_name);
+    // A symbolic link is followed here, by name, so that the log files go beside the store
+    // itself; a FIFO or a device it leads to is refused by the header check.
+    const std::string target = followed_name(file_name);
+    if (const auto refusal = refusal_of_writing(target))
+        return std::make_unique<SqliteRecordStore>(target, *refusal);
+    const LogFilesBeside log_files(target);
+    try {
+        return std::make_unique<SqliteRecordStore>(target);
+    } catch (const FatalError& error) {
+        log_files.remove_made();
+        if (!refuses_writing(error))
+            throw;
+        return std::make_unique<SqliteRecordStore>(target, error);
+    }
 }

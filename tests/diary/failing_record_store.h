@@ -22,6 +22,7 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->close();
     }
+    const FatalError* write_refusal() const override { return m_real->write_refusal(); }
     IndexHandle create_index(std::string_view name, int key_length, int order) override {
         count();
         return m_real->create_index(name, key_length, order);
