@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/week_plan.h"
 #include "diary/record_store.h"
 
 class FactDatabase;
@@ -41,9 +40,6 @@ constexpr std::string_view diary_chain = "chn";
 constexpr std::string_view diary_index = "idx";
 constexpr int diary_key_length = 12;
 constexpr int diary_index_order = 8;
-
-// The runner's diary file name without ".dba": the runner's base name; empty without a name.
-std::string diary_base_name(const FactDatabase& db);
 
 // The runner's open diary. Its index is the one the diaryindex fact names.
 class Diary {
@@ -103,6 +99,6 @@ std::optional<double> last_entry_day(Diary& diary);
 std::optional<double> entry_day_before(Diary& diary, double day_number);
 std::optional<double> entry_day_after(Diary& diary, double day_number);
 
-// Keeps the designed program in the diary file in place of the one kept before, as one change.
-// A failure throws FatalError and leaves the program kept before.
-void keep_program(Diary& diary, const WeekPlan& plan);
+// Keeps the program in the diary file in place of the one kept before, as one change. A failure
+// throws FatalError and leaves the program kept before.
+void keep_program(Diary& diary, const KeptProgram& program);

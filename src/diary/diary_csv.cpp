@@ -4,7 +4,7 @@
 
 #include "calc/calendar.h"
 #include "store/atomic_file.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

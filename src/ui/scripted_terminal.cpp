@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/pc_key_code.h"
 #include "ui/screen_text.h"
 

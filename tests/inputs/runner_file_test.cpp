@@ -24,6 +24,8 @@ TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLastInTheCurrentFolder) {
     };
     const Case cases[] = {
         {"Jo", "Smith", "JoSmith"},
+        {"Ab", "Cdefghij", "AbCdefgh"},
+        {"A ", "Bc ", "A Bc "}, // blanks are kept
         {"Anne", "Mortimer", "AnMortim"},
         {"A", "", "A"},
         {"", "", ""},
