@@ -130,6 +130,16 @@ void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
     const IndexHandle index = diary.index();
     const std::string key = diary_key(day_number);
     const StoreRecord stored = to_store_record(record);
+    // The entry as it stands already needs no writing, which a diary open only for reading
+    // could not do: paging through one must not fail at every page.
+    bool unchanged = false;
+    store.scan_records(index, key, key, [&](std::string_view, const StoreRecord& kept) {
+        unchanged = kept == stored;
+    });
+    if (unchanged) {
+        store.search_key(index, key);
+        return;
+    }
     StoreChange change(store);
     if (auto ref = store.search_key(index, key)) {
         store.replace_record(*ref, stored);

@@ -72,8 +72,10 @@ std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& ope
 void close_diary(Diary& diary);
 
 // Stores the record under the key of its day number: in place of the record already there for
-// that day, otherwise appended to the chain and added to the index, as one change. Afterwards
-// the cursor is on that day. A failure (disk full) throws FatalError and changes nothing.
+// that day, otherwise appended to the chain and added to the index, as one change; a record
+// equal to the one there is not written again. Afterwards the cursor is on that day. A failure
+// (disk full, a diary open only for reading) throws FatalError and changes nothing, the cursor
+// included.
 void save_entry(Diary& diary, double day_number, const DiaryRecord& record);
 
 // Move the cursor to the first, last, next or previous day and give its record; absent, with

@@ -189,7 +189,9 @@ FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock
     try {
         save_entry(diary, entry.record->day, *entry.record);
     } catch (const FatalError& error) {
-        message_box(screen, message_row, "Not saved: " + error.summary());
+        // The reason alone: the box has no room for the error number too.
+        message_box(screen, message_row,
+                    "Your diary could not be saved in " + diary.file_name() + ": " + error.what());
         return FormStore::failed;
     }
     return FormStore::saved;
@@ -231,9 +233,17 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         show_entry(db, *first);
     else
         prefill_today(db, clock);
+    // A save that failed leaves the form as typed, for the runner to try again or copy it out;
+    // F10 or Esc right after such a failure, failing again, gives up and leaves.
+    bool failed_before = false;
     for (;;) {
         const Key key = edit_keeping_entry(diary, db, clock, edit_form);
-        store_form(diary, db, screen, clock);
+        const bool failed = store_form(diary, db, screen, clock) == FormStore::failed;
+        if (failed && !(failed_before && ends_screen(key))) {
+            failed_before = true;
+            continue;
+        }
+        failed_before = false;
         if (auto shown = move_for(diary, key))
             show_entry(db, *shown);
         if (ends_screen(key))

@@ -51,8 +51,9 @@ void show_entry(FactDatabase& db, const DiaryRecord& record);
 enum class FormStore { saved, refused, failed };
 
 // Saves the form as the entry of its date. A form that cannot be saved, and a save that fails
-// (a full disk: the diary stays as it was), are reported in a message box saying why; the
-// program goes on either way. A form holding nothing but a date is not saved without a word.
+// (a full disk, a diary open only for reading: the diary stays as it was, "Your diary could not
+// be saved in X.dba: <reason>"), are reported in a message box saying why; the program goes on
+// either way. A form holding nothing but a date is not saved without a word.
 FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock);
 
 // One round of editing the form "diaryin" in its window: the key that ended it.
@@ -66,7 +67,8 @@ struct DiaryStart {
 
 // The diary screen: starts with the latest entry (or, in a new diary, an empty form dated
 // today), then edits the form over and over, saving it each time it is left; PgUp, PgDn, Home
-// and End show the entry before, after, first or last, F10 and Esc end the screen.
+// and End show the entry before, after, first or last, F10 and Esc end the screen. When the save
+// fails the form stays as typed, whatever the key; F10 or Esc once more, failing again, leaves.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form, DiaryStart start = {});
 
