@@ -75,8 +75,9 @@ std::string diary_key(double day_number) {
     return key;
 }
 
-Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name)
-    : m_db(db), m_store(std::move(store)), m_file_name(std::move(file_name)) {}
+Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name,
+             DiaryOpened opened)
+    : m_db(db), m_store(std::move(store)), m_file_name(std::move(file_name)), m_opened(opened) {}
 
 Diary::~Diary() {
     try {
@@ -102,14 +103,45 @@ void Diary::close() {
     store->close();
 }
 
+namespace {
+
+// Makes sure the diary's index holds every entry's day, and nothing else, before anyone pages
+// through it: a damaged index would show a diary without entries.
+DiaryOpened check_diary(RecordStore& store, IndexHandle index, const std::string& file_name) {
+    const auto key_of = [&](const StoreRecord& record) {
+        return diary_key(to_diary_record(record, file_name).day);
+    };
+    switch (store.check_index(index, diary_chain, key_of)) {
+    case RecordStore::IndexHealth::sound:
+        return DiaryOpened::as_it_was;
+    case RecordStore::IndexHealth::damaged_index:
+        try {
+            store.rebuild_index(index, diary_chain, key_of);
+        } catch (const FatalError& error) {
+            throw DamagedDiary(error.number(),
+                               std::string("its index is damaged and cannot be rebuilt: ") +
+                                   error.what(),
+                               file_name);
+        }
+        return DiaryOpened::index_rebuilt;
+    case RecordStore::IndexHealth::damaged_records:
+        break;
+    }
+    throw DamagedDiary(record_store_error, "the entries are damaged", file_name);
+}
+
+} // namespace
+
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name) {
     std::string file_name = file_system_name(base_name + ".dba");
     std::unique_ptr<RecordStore> store;
     IndexHandle index = 0;
+    DiaryOpened opened = DiaryOpened::as_it_was;
     if (opener.store_exists(file_name)) {
         store = opener.open_store(file_name);
         index = store->open_index(diary_index);
+        opened = check_diary(*store, index, file_name);
     } else {
         store = opener.create_store(file_name, [](RecordStore& fresh) {
             fresh.create_index(diary_index, diary_key_length, diary_index_order);
@@ -118,7 +150,7 @@ std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& ope
     }
     db.remove_all(FactKind::diaryindex);
     db.add(make_fact(FactKind::diaryindex, {Value(static_cast<std::int16_t>(index))}));
-    return std::make_unique<Diary>(db, std::move(store), std::move(file_name));
+    return std::make_unique<Diary>(db, std::move(store), std::move(file_name), opened);
 }
 
 void close_diary(Diary& diary) {

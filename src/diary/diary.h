@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diary/record_store.h"
+#include "store/fatal_error.h"
 
 class FactDatabase;
 
@@ -41,16 +42,32 @@ constexpr std::string_view diary_index = "idx";
 constexpr int diary_key_length = 12;
 constexpr int diary_index_order = 8;
 
+// How a diary was found when it was opened.
+enum class DiaryOpened {
+    as_it_was,
+    index_rebuilt, // its index was damaged, the entries whole: the index was made anew from them
+};
+
+// A diary whose entries are damaged, or whose damaged index cannot be made anew (a diary that
+// cannot be written): it is left as it is and not opened. Uncaught, it ends the program as any
+// failure of the store does.
+class DamagedDiary : public FatalError {
+  public:
+    using FatalError::FatalError;
+};
+
 // The runner's open diary. Its index is the one the diaryindex fact names.
 class Diary {
   public:
-    Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name);
+    Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name,
+          DiaryOpened opened = DiaryOpened::as_it_was);
     // Closes what is still open, as close_diary() does, but quietly.
     ~Diary();
     Diary(const Diary&) = delete;
     Diary& operator=(const Diary&) = delete;
 
     const std::string& file_name() const { return m_file_name; }
+    DiaryOpened opened() const { return m_opened; }
     RecordStore& store() { return *m_store; }
     // The handle the diaryindex fact holds; 0 when there is none.
     IndexHandle index() const;
@@ -62,11 +79,14 @@ class Diary {
     FactDatabase& m_db;
     std::unique_ptr<RecordStore> m_store;
     std::string m_file_name;
+    DiaryOpened m_opened;
 };
 
 // Opens base_name + ".dba" with its index "idx", or creates both (key length 12, order 8) when
-// the file does not exist, and makes the diaryindex fact hold the index. Store errors throw
-// FatalError naming the file.
+// the file does not exist, and makes the diaryindex fact hold the index. An existing diary is
+// checked first: a damaged index over whole entries is made anew from them, in one change
+// (opened() says so); damaged entries throw DamagedDiary. Store errors throw FatalError naming
+// the file.
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name);
 void close_diary(Diary& diary);

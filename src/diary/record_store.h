@@ -90,6 +90,21 @@ class RecordStore {
     virtual std::optional<double> planned_week_before(double day) = 0;
     virtual std::optional<double> planned_week_after(double day) = 0;
 
+    // What a look through an index and the chain it keys finds.
+    enum class IndexHealth {
+        sound,           // the file is whole and the index holds exactly the chain's keys
+        damaged_index,   // the chain's records are whole; the index is not what they say
+        damaged_records, // the file or the chain's records are damaged
+    };
+    // The key a record of the chain has in the index; a record it cannot key throws FatalError.
+    using KeyOf = std::function<std::string(const StoreRecord& record)>;
+    // Checks the file (the system's quick check of every table) and that the index holds one key,
+    // key_of(record), for each record of the chain, and nothing else.
+    virtual IndexHealth check_index(IndexHandle index, std::string_view chain,
+                                    const KeyOf& key_of) = 0;
+    // Makes the index anew from the chain's records, as one change; its cursor is unplaced.
+    virtual void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) = 0;
+
     // Groups several changes into one that lands whole or not at all. Changes made outside a
     // group land one by one. Groups do not nest.
     virtual void begin_change() = 0;

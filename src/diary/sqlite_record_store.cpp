@@ -696,6 +696,90 @@ std::optional<double> SqliteRecordStore::planned_week_after(double day) {
     return planned_week_near(&KeptStatements::week_after, day);
 }
 
+bool SqliteRecordStore::table_is_whole(const char* quick_check_sql) {
+    try {
+        SqliteStatement check(m_connection, quick_check_sql);
+        while (check.step())
+            if (check.column_bytes(0) != "ok")
+                return false;
+        return true;
+    } catch (const FatalError& error) {
+        // A table too damaged to be looked through fails the check itself; a refusal of the
+        // system (a read error) is no finding about the file.
+        if (error.number() != record_store_error)
+            throw;
+        return false;
+    }
+}
+
+std::map<std::string, RecordRef> SqliteRecordStore::chain_keys(std::string_view chain,
+                                                               const KeyOf& key_of) {
+    std::map<std::string, RecordRef> keys;
+    SqliteStatement refs(m_connection,
+                         "SELECT ref FROM chain_record WHERE chain = ?1 ORDER BY ref");
+    refs.bind_bytes(1, chain);
+    while (refs.step()) {
+        const RecordRef ref = refs.column_integer(0);
+        // Two records of one key: which one the index should lead to is not known.
+        if (!keys.emplace(key_of(read_record(ref)), ref).second)
+            m_connection.fail("not a diary or damaged: two records of one key");
+    }
+    return keys;
+}
+
+SqliteRecordStore::IndexHealth
+SqliteRecordStore::check_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) {
+    open_index_of(index);
+    const bool records_whole =
+        table_is_whole("PRAGMA quick_check(chain_record)") &&
+        table_is_whole("PRAGMA quick_check(record_value)") &&
+        table_is_whole("PRAGMA quick_check(store_index)") &&
+        (kept() == nullptr || table_is_whole("PRAGMA quick_check(kept_program)"));
+    if (!records_whole)
+        return IndexHealth::damaged_records;
+    std::map<std::string, RecordRef> expected;
+    try {
+        expected = chain_keys(chain, key_of);
+    } catch (const FatalError& error) {
+        if (error.number() != record_store_error)
+            throw;
+        return IndexHealth::damaged_records;
+    }
+    if (!table_is_whole("PRAGMA quick_check(index_key)"))
+        return IndexHealth::damaged_index;
+    std::map<std::string, RecordRef> found;
+    SqliteStatement keys(m_connection, "SELECT key, ref FROM index_key WHERE handle = ?1");
+    keys.bind(1, std::int64_t{index});
+    while (keys.step())
+        found.emplace(keys.column_bytes(0), keys.column_integer(1));
+    return found == expected ? IndexHealth::sound : IndexHealth::damaged_index;
+}
+
+void SqliteRecordStore::rebuild_index(IndexHandle index, std::string_view chain,
+                                      const KeyOf& key_of) {
+    OpenIndex& open = open_index_of(index);
+    const std::map<std::string, RecordRef> keys = chain_keys(chain, key_of);
+    Operation operation(*this);
+    {
+        SqliteStatement clear(m_connection, "DELETE FROM index_key WHERE handle = ?1");
+        clear.bind(1, std::int64_t{index});
+        clear.run();
+    }
+    SqliteStatement& insert = m_statements->insert_key;
+    for (const auto& [key, ref] : keys) {
+        if (key.size() != static_cast<std::size_t>(open.key_length))
+            m_connection.fail("diary store: a key of " + std::to_string(key.size()) +
+                              " characters for an index of " + std::to_string(open.key_length));
+        StatementUse use(insert);
+        insert.bind(1, std::int64_t{index});
+        insert.bind_bytes(2, key);
+        insert.bind(3, std::int64_t{ref});
+        insert.step();
+    }
+    operation.done();
+    open.cursor.reset();
+}
+
 void SqliteRecordStore::begin_change() {
     require_writable();
     if (m_connection.in_transaction())

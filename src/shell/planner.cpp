@@ -178,7 +178,8 @@ void Planner::menu_action(MenuSelection selection) {
 }
 
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
-// runner is asked for one.
+// runner is asked for one. A diary whose index was rebuilt is opened with a word about it; one
+// that is damaged is not opened and left as it is, which the runner is told.
 std::unique_ptr<Diary> Planner::open_runner_diary() {
     const std::string base_name = runner_base_name(m_db);
     if (base_name.empty()) {
@@ -192,7 +193,17 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
         menu_action({menu_title::input, 0});
         return nullptr;
     }
-    return open_diary(m_db, m_services.diary_store, base_name);
+    try {
+        auto diary = open_diary(m_db, m_services.diary_store, base_name);
+        if (diary->opened() == DiaryOpened::index_rebuilt)
+            message_box(m_screen, message_row,
+                        "The diary's index was damaged and has been rebuilt");
+        return diary;
+    } catch (const DamagedDiary& damaged) {
+        message_box(m_screen, message_row,
+                    "Your diary " + damaged.file() + " is not opened: " + damaged.what());
+        return nullptr;
+    }
 }
 
 // Keeps the designed program in the runner's diary, where the diary sets it beside the runs; a

@@ -104,6 +104,15 @@ class FailingRecordStore final : public RecordStore {
         count();
         return m_real->planned_week_after(day);
     }
+    IndexHealth check_index(IndexHandle index, std::string_view chain,
+                            const KeyOf& key_of) override {
+        count();
+        return m_real->check_index(index, chain, key_of);
+    }
+    void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override {
+        count();
+        m_real->rebuild_index(index, chain, key_of);
+    }
     void begin_change() override {
         count();
         m_real->begin_change();

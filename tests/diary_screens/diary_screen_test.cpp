@@ -255,8 +255,8 @@ TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheFormKeepsWhatWasTyped) {
         close_diary(*diary);
     }
     seen.clear();
-    // Calls: open_index, last_key, read_record, then the first save's look at the day and its
-    // begin_change, which fails. The PgUp that ended the round does not page: the form stays as
+    // Calls: open_index, check_index, last_key, read_record, then the first save's look at the
+    // day, which fails. The PgUp that ended the round does not page: the form stays as
     // typed, and the next round saves it.
     FailingStoreOpener<SqliteStoreOpener> failing(5);
     std::unique_ptr<Diary> diary = open_diary(db, failing, "ABc");
