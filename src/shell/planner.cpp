@@ -33,7 +33,7 @@ constexpr int message_row = 12;
 
 Planner::Planner(Screen& screen, const PlannerServices& services)
     : m_screen(screen), m_services(services),
-      m_hooks(runner_form_hooks(m_db, m_screen, m_services.clock)) {}
+      m_hooks(runner_form_hooks(m_db, m_screen, m_services.clock, m_runner_file)) {}
 
 int Planner::run() {
     // A start-up that fails has nothing of the runner's to keep.
@@ -44,13 +44,14 @@ int Planner::run() {
                 return *status;
         }
     } catch (const SessionEnd&) {
-        // The terminal is going away: keep what was typed, as Quit would.
-        save_runner_file(m_db, m_screen);
+        // The terminal is going away: keep what was typed, as Quit would, without a question
+        // that nobody could answer.
+        save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
     } catch (const FatalError&) {
         // The failure ends the program (a diary file that is not a diary, say); what was typed
         // is kept all the same, and the failure is the one reported.
-        save_runner_file(m_db, m_screen);
+        save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
     }
 }
@@ -276,7 +277,7 @@ void Planner::edit_personal_details() {
 
 void Planner::quit_program() {
     // A file that could not be written has been reported; staying keeps what was typed.
-    if (save_runner_file(m_db, m_screen) == SaveResult::failed)
+    if (save_runner_file(m_db, m_screen, m_runner_file) == SaveResult::failed)
         return;
     m_screen.remove_window();
     m_screen.clear_screen();

@@ -93,7 +93,9 @@ std::string folder_of(const std::string& file_name) {
 AtomicFileWriter::AtomicFileWriter(std::string file_name, FileWriteCalls calls)
     : m_file_name(std::move(file_name)), m_target_name(followed_name(m_file_name)), m_calls(calls) {
     struct stat status {};
-    if (::stat(m_target_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    // A folder is left to the rename, which refuses it (EISDIR).
+    if (::stat(m_target_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode))
         throw FatalError(not_regular_file_error, "not a regular file", m_file_name);
     remove_stale_temporaries(folder_of(m_target_name));
     std::string name = m_target_name;

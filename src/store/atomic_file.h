@@ -28,9 +28,10 @@ struct FileWriteCalls {
 // before the rename leaves the old file as it was. Any failure removes the temporary and throws
 // FatalError 7000 + errno naming the file; a writer destroyed before commit() removes it too.
 // A file that existed keeps its permission bits. A symbolic link is followed: the file it leads to
-// is replaced, beside which the temporary is made; a FIFO, a device or a folder found there is
-// refused (not_regular_file_error) and left as it is. Temporaries that an interrupted save left in
-// the folder (named after their file with ".zarnik-tmp-" and six characters) are removed first.
+// is replaced, beside which the temporary is made; a FIFO or a device found there is refused
+// (not_regular_file_error) and left as it is, and a folder too (EISDIR). Temporaries that an
+// interrupted save left in the folder (named after their file with ".zarnik-tmp-" and six
+// characters) are removed first.
 class AtomicFileWriter {
   public:
     explicit AtomicFileWriter(std::string file_name, FileWriteCalls calls = {});
