@@ -6,7 +6,7 @@ set -eu
 build_packages="cmake ninja-build g++ pkg-config libncurses-dev libsqlite3-dev libcups2-dev
   libical-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
-  clang-format clang-tidy tmux faketime"
+  clang-format clang-tidy tmux faketime cups-daemon cups-client cups-filters poppler-utils"
 case "${1:-test}" in
   build) packages=$build_packages ;;
   test) packages="$build_packages $test_packages" ;;
