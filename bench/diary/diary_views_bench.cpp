@@ -16,9 +16,9 @@
 #include "planning/kept_plan.h"
 #include "sample_diary.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::string_view record_term = "dday";
+constexpr std::string_view record_term = diary_record_term;
 constexpr std::size_t record_args = 2 + diary_text_fields.size();
 
 // Beyond the days of the years the planner's 16-bit numbers hold, a day is no date: the calendar's

@@ -21,6 +21,18 @@ constexpr std::array<std::string_view, 16> diary_text_fields = {
     "D_sleep_mins", "D_notes",   "D_notes2",      "D_notes3",
 };
 
+// What the sixteen texts are called outside the program: in the CSV file's header and in the
+// diary file's view diary_entry. In the order of diary_text_fields.
+constexpr std::array<std::string_view, diary_text_fields.size()> diary_text_columns = {
+    "total_hours",   "total_minutes", "total_seconds", "speed_hours",
+    "speed_minutes", "type",          "feeling",       "shoes",
+    "description",   "pulse",         "weight",        "sleep_hours",
+    "sleep_minutes", "notes",         "notes2",        "notes3",
+};
+
+// The term of a diary record in the store.
+constexpr std::string_view diary_record_term = "dday";
+
 // One day of the diary: the record dday(day number, distance, the sixteen texts).
 struct DiaryRecord {
     double day = 0;            // day number, always whole

@@ -11,6 +11,7 @@
 
 #include "calc/calendar.h"
 #include "diary/diary.h"
+#include "diary/older_layouts.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "planning/kept_plan.h"
@@ -136,7 +137,8 @@ TEST_F(KeptProgramTest, ReplacementThatFailsHalfWayLeavesTheProgramBefore) {
     EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
 }
 
-// A diary that never kept a program has no table for one, and gets it with the first program.
+// A diary of the first layout, made before programs were kept, has no table for one; it gets the
+// table when it is opened, and keeps programs like any other.
 TEST_F(KeptProgramTest, DiaryWithoutTheTableOpensWorksAndGetsIt) {
     DiaryRecord run;
     run.day = monday + 1;
@@ -146,6 +148,7 @@ TEST_F(KeptProgramTest, DiaryWithoutTheTableOpensWorksAndGetsIt) {
         save_entry(*diary, run.day, run);
         close_diary(*diary);
     }
+    make_layout_older("ABc.dba", 1);
     EXPECT_EQ(file_content("ABc.dba").find("kept_program"), std::string::npos);
     auto diary = open_diary(db, opener, "ABc");
     EXPECT_EQ(last_entry(*diary), run);

@@ -15,10 +15,10 @@
 #include "diary_screens/diary_list.h"
 #include "planning/kept_plan.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "planning/kept_plan.h"
 #include "store/fact_database.h"
 #include "support/form_drive.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

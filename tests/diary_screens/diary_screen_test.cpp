@@ -18,9 +18,9 @@
 #include "diary/sqlite_record_store.h"
 #include "diary_screens/diary_screen.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 #include "ui/session_end.h"
 
 namespace {

@@ -24,10 +24,10 @@
 #include "shell/planner.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 #include "ui/session_end.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "ui/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include <algorithm>
 
