@@ -301,15 +301,6 @@ TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
-// The names in the folder of a store: the store and whatever is beside it.
-std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A store whose folder takes no new files cannot get its log files; it is opened for reading,
 // which works, and every change is refused with the folder's refusal. Nothing is left beside it.
 // Root writes everywhere, so for root the folder is a file system mounted read-only.

@@ -184,14 +184,6 @@ void write_two_runs(const std::string& base_name) {
     close_diary(*diary);
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A diary kept elsewhere through a symbolic link, in a folder that cannot be written (for root a
 // file system mounted read-only): the link is followed, the diary opens for reading, paging and
 // the list work, and a change is refused with the reason while the form keeps it. Nothing is
