@@ -12,6 +12,7 @@
 #include "forms/form_definition.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "store/fact_reader.h"
 #include "store/fatal_error.h"
 #include "store/file_reading.h"
 #include "text/code_page.h"
@@ -85,7 +86,8 @@ std::optional<FileStamp> stamp_of(const std::string& path) {
 }
 
 bool is_syntax_error(const FatalError& error) {
-    return error.number() >= 1401 && error.number() <= 1409;
+    return error.number() >= fact_error::integer_expected &&
+           error.number() <= fact_error::argument_separator_expected;
 }
 
 // The 1-based number of the line that the content's last byte is on.

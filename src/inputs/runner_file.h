@@ -1,9 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 class FactDatabase;
 class Screen;
