@@ -118,16 +118,16 @@ DiaryOpened check_diary(RecordStore& store, IndexHandle index, const std::string
         try {
             store.rebuild_index(index, diary_chain, key_of);
         } catch (const FatalError& error) {
-            throw DamagedDiary(error.number(),
-                               std::string("its index is damaged and cannot be rebuilt: ") +
-                                   error.what(),
-                               file_name);
+            throw DiaryNotOpened(error.number(),
+                                 std::string("its index is damaged and cannot be rebuilt (") +
+                                     error.what() + ")",
+                                 file_name);
         }
         return DiaryOpened::index_rebuilt;
     case RecordStore::IndexHealth::damaged_records:
         break;
     }
-    throw DamagedDiary(record_store_error, "the entries are damaged", file_name);
+    throw DiaryNotOpened(record_store_error, "the entries are damaged", file_name);
 }
 
 } // namespace
@@ -143,9 +143,16 @@ std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& ope
         index = store->open_index(diary_index);
         opened = check_diary(*store, index, file_name);
     } else {
-        store = opener.create_store(file_name, [](RecordStore& fresh) {
-            fresh.create_index(diary_index, diary_key_length, diary_index_order);
-        });
+        try {
+            store = opener.create_store(file_name, [](RecordStore& fresh) {
+                fresh.create_index(diary_index, diary_key_length, diary_index_order);
+            });
+        } catch (const FatalError& error) {
+            if (!refuses_writing(error))
+                throw;
+            throw DiaryNotOpened(
+                error.number(), std::string("it cannot be made (") + error.what() + ")", file_name);
+        }
         index = store->open_index(diary_index);
     }
     db.remove_all(FactKind::diaryindex);

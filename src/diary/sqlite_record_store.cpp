@@ -105,15 +105,6 @@ std::optional<FatalError> refusal_of_writing(const std::string& file_name) {
     return std::nullopt;
 }
 
-// A refusal that leaves the store readable: the disk full, the file system, file or folder not
-// writable.
-bool refuses_writing(const FatalError& error) {
-    for (const int err : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EFBIG})
-        if (error.number() == os_error_number(err))
-            return true;
-    return false;
-}
-
 // The log files SQLite makes beside a store as it opens it; those that an open that failed
 // made are removed, so that nothing is left behind.
 class LogFilesBeside {

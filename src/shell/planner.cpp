@@ -180,7 +180,7 @@ void Planner::menu_action(MenuSelection selection) {
 
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
 // runner is asked for one. A diary whose index was rebuilt is opened with a word about it; one
-// that is damaged is not opened and left as it is, which the runner is told.
+// that is damaged, or a new one that cannot be made, is not opened, which the runner is told.
 std::unique_ptr<Diary> Planner::open_runner_diary() {
     const std::string base_name = runner_base_name(m_db);
     if (base_name.empty()) {
@@ -200,7 +200,7 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
             message_box(m_screen, message_row,
                         "The diary's index was damaged and has been rebuilt");
         return diary;
-    } catch (const DamagedDiary& damaged) {
+    } catch (const DiaryNotOpened& damaged) {
         message_box(m_screen, message_row,
                     "Your diary " + damaged.file() + " is not opened: " + damaged.what());
         return nullptr;

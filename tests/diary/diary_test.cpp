@@ -221,7 +221,7 @@ TEST_F(DiaryTest, DamagedEntriesOrAnIndexThatCannotBeRebuiltAreNotOpened) {
          "INSERT INTO record_value SELECT 9, position, value FROM record_value WHERE ref = 1",
          false, "the entries are damaged"},
         {"an index and a full disk", "DELETE FROM index_key", true,
-         "its index is damaged and cannot be rebuilt: No space left on device"},
+         "its index is damaged and cannot be rebuilt (No space left on device)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,12 +239,26 @@ TEST_F(DiaryTest, DamagedEntriesOrAnIndexThatCannotBeRebuiltAreNotOpened) {
         try {
             open_diary(db, opener, "ABc");
             ADD_FAILURE() << "opened";
-        } catch (const DamagedDiary& error) {
+        } catch (const DiaryNotOpened& error) {
             EXPECT_EQ(error.what(), c.says);
             EXPECT_EQ(error.file(), "ABc.dba");
         }
         EXPECT_EQ(file_content("ABc.dba"), before);
     }
+}
+
+// A new diary on a full disk cannot be made: it is not opened, and nothing is left behind.
+TEST_F(DiaryTest, ANewDiaryThatCannotBeMadeIsNotOpenedAndLeavesNothing) {
+    FullDisk disk;
+    disk.full(true);
+    try {
+        open_diary(db, opener, "ABc");
+        ADD_FAILURE() << "opened";
+    } catch (const DiaryNotOpened& error) {
+        EXPECT_EQ(error.what(), std::string("it cannot be made (No space left on device)"));
+        EXPECT_EQ(error.file(), "ABc.dba");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 // Whichever store call of a save fails, the diary is as it was before the save, and the next
