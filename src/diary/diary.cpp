@@ -111,17 +111,18 @@ DiaryOpened check_diary(RecordStore& store, IndexHandle index, const std::string
     const auto key_of = [&](const StoreRecord& record) {
         return diary_key(to_diary_record(record, file_name).day);
     };
-    switch (store.check_index(index, diary_chain, key_of)) {
+    switch (store.check_index(index, diary_chain)) {
     case RecordStore::IndexHealth::sound:
         return DiaryOpened::as_it_was;
     case RecordStore::IndexHealth::damaged_index:
         try {
             store.rebuild_index(index, diary_chain, key_of);
         } catch (const FatalError& error) {
-            throw DiaryNotOpened(error.number(),
-                                 std::string("its index is damaged and cannot be rebuilt (") +
-                                     error.what() + ")",
-                                 file_name);
+            // The system's reason says what to do about it; the store's own says nothing more.
+            std::string what = "its index is damaged and cannot be rebuilt";
+            if (error.number() != record_store_error)
+                what += std::string(" (") + error.what() + ")";
+            throw DiaryNotOpened(error.number(), what, file_name);
         }
         return DiaryOpened::index_rebuilt;
     case RecordStore::IndexHealth::damaged_records:

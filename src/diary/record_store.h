@@ -96,13 +96,14 @@ class RecordStore {
         damaged_index,   // the chain's records are whole; the index is not what they say
         damaged_records, // the file or the chain's records are damaged
     };
+    // Checks the file (the system's quick check) and that the index holds one key for each
+    // record of the chain, each leading to a record of its own, and nothing else. The time of a
+    // pass through the file, the memory of none.
+    virtual IndexHealth check_index(IndexHandle index, std::string_view chain) = 0;
     // The key a record of the chain has in the index; a record it cannot key throws FatalError.
     using KeyOf = std::function<std::string(const StoreRecord& record)>;
-    // Checks the file (the system's quick check of every table) and that the index holds one key,
-    // key_of(record), for each record of the chain, and nothing else.
-    virtual IndexHealth check_index(IndexHandle index, std::string_view chain,
-                                    const KeyOf& key_of) = 0;
-    // Makes the index anew from the chain's records, as one change; its cursor is unplaced.
+    // Makes the index anew from the chain's records, key_of(record) for each, as one change; its
+    // cursor is unplaced.
     virtual void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) = 0;
 
     // Groups several changes into one that lands whole or not at all. Changes made outside a

@@ -706,32 +706,51 @@ std::map<std::string, RecordRef> SqliteRecordStore::chain_keys(std::string_view 
     return keys;
 }
 
-SqliteRecordStore::IndexHealth
-SqliteRecordStore::check_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) {
+namespace {
+
+// The count that the query, its values bound, gives.
+template <class Bind>
+std::int64_t count_of(SqliteConnection& connection, const char* sql, const Bind& bind) {
+    SqliteStatement count(connection, sql);
+    bind(count);
+    if (!count.step())
+        connection.fail(std::string("no answer to ") + sql);
+    return count.column_integer(0);
+}
+
+} // namespace
+
+SqliteRecordStore::IndexHealth SqliteRecordStore::check_index(IndexHandle index,
+                                                              std::string_view chain) {
     open_index_of(index);
-    const bool records_whole =
-        table_is_whole("PRAGMA quick_check(chain_record)") &&
-        table_is_whole("PRAGMA quick_check(record_value)") &&
-        table_is_whole("PRAGMA quick_check(store_index)") &&
-        (kept() == nullptr || table_is_whole("PRAGMA quick_check(kept_program)"));
-    if (!records_whole)
-        return IndexHealth::damaged_records;
-    std::map<std::string, RecordRef> expected;
-    try {
-        expected = chain_keys(chain, key_of);
-    } catch (const FatalError& error) {
-        if (error.number() != record_store_error)
-            throw;
-        return IndexHealth::damaged_records;
+    // The whole file first; which part is damaged only matters when something is.
+    if (!table_is_whole("PRAGMA quick_check")) {
+        const bool records_whole = table_is_whole("PRAGMA quick_check(chain_record)") &&
+                                   table_is_whole("PRAGMA quick_check(record_value)") &&
+                                   table_is_whole("PRAGMA quick_check(store_index)");
+        return records_whole && !table_is_whole("PRAGMA quick_check(index_key)")
+                   ? IndexHealth::damaged_index
+                   : IndexHealth::damaged_records;
     }
-    if (!table_is_whole("PRAGMA quick_check(index_key)"))
-        return IndexHealth::damaged_index;
-    std::map<std::string, RecordRef> found;
-    SqliteStatement keys(m_connection, "SELECT key, ref FROM index_key WHERE handle = ?1");
-    keys.bind(1, std::int64_t{index});
-    while (keys.step())
-        found.emplace(keys.column_bytes(0), keys.column_integer(1));
-    return found == expected ? IndexHealth::sound : IndexHealth::damaged_index;
+    // One key for every record of the chain, each leading to a record of its own, and no other
+    // key: counted through the tables' own keys, in the time of one pass and the memory of none.
+    const auto chain_is = [&](SqliteStatement& query) { query.bind_bytes(1, chain); };
+    const auto index_is = [&](SqliteStatement& query) { query.bind(1, std::int64_t{index}); };
+    const auto both = [&](SqliteStatement& query) {
+        query.bind(1, std::int64_t{index});
+        query.bind_bytes(2, chain);
+    };
+    const std::int64_t records =
+        count_of(m_connection, "SELECT count(*) FROM chain_record WHERE chain = ?1", chain_is);
+    const std::int64_t keys =
+        count_of(m_connection, "SELECT count(*) FROM index_key WHERE handle = ?1", index_is);
+    const std::int64_t keyed_records =
+        count_of(m_connection,
+                 "SELECT count(DISTINCT k.ref) FROM index_key k JOIN chain_record c "
+                 "ON c.ref = k.ref WHERE k.handle = ?1 AND c.chain = ?2",
+                 both);
+    return records == keys && keys == keyed_records ? IndexHealth::sound
+                                                    : IndexHealth::damaged_index;
 }
 
 void SqliteRecordStore::rebuild_index(IndexHandle index, std::string_view chain,

@@ -52,8 +52,7 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<double> planned_week_before(double day) override;
     std::optional<double> planned_week_after(double day) override;
 
-    IndexHealth check_index(IndexHandle index, std::string_view chain,
-                            const KeyOf& key_of) override;
+    IndexHealth check_index(IndexHandle index, std::string_view chain) override;
     void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override;
 
     void begin_change() override;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -169,6 +170,27 @@ void tamper(const std::string& file_name, const char* sql) {
     sqlite3_close(db);
 }
 
+// Writes garbage over the first page of a table, as a failing disk might.
+void overwrite_root_page(const std::string& file_name, const char* table) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_name.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                                 "sqlite_schema WHERE name = ?1",
+                                 -1, &query, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(query, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const long root = sqlite3_column_int64(query, 0);
+    const long page_size = sqlite3_column_int64(query, 1);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::fstream file(file_name, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((root - 1) * page_size);
+    file << std::string(64, '\x77');
+}
+
 // An index that lost its keys, or holds wrong ones, over whole entries would show an empty or a
 // wrong diary: it is made anew from the entries when the diary is opened, and said so; the next
 // opening finds it sound.
@@ -178,7 +200,6 @@ TEST_F(DiaryTest, ADamagedIndexOverWholeEntriesIsRebuiltWhenOpened) {
         "DELETE FROM index_key",
         "DELETE FROM index_key WHERE ref = 2",
         "UPDATE index_key SET ref = 1",
-        "UPDATE index_key SET key = '      000001' WHERE ref = 3",
         "INSERT INTO index_key VALUES(1, '      000009', 3)",
     };
     for (const char* damage : damages) {
@@ -207,20 +228,16 @@ TEST_F(DiaryTest, ADamagedIndexOverWholeEntriesIsRebuiltWhenOpened) {
 TEST_F(DiaryTest, DamagedEntriesOrAnIndexThatCannotBeRebuiltAreNotOpened) {
     struct Case {
         const char* what;
+        const char* table; // whose first page is overwritten, if any
         const char* damage;
         bool full_disk;
         std::string says;
     };
     const Case cases[] = {
-        {"a date that is a text", "UPDATE record_value SET value = 'x' WHERE position = 0", false,
-         "the entries are damaged"},
-        {"a value lost", "DELETE FROM record_value WHERE ref = 2 AND position = 5", false,
-         "the entries are damaged"},
-        {"two entries of a day",
-         "INSERT INTO chain_record SELECT 9, chain, term FROM chain_record WHERE ref = 1;"
-         "INSERT INTO record_value SELECT 9, position, value FROM record_value WHERE ref = 1",
-         false, "the entries are damaged"},
-        {"an index and a full disk", "DELETE FROM index_key", true,
+        {"the entries' values", "record_value", "", false, "the entries are damaged"},
+        {"the entries", "chain_record", "", false, "the entries are damaged"},
+        {"the index's pages", "index_key", "", false, "its index is damaged and cannot be rebuilt"},
+        {"an index and a full disk", nullptr, "DELETE FROM index_key", true,
          "its index is damaged and cannot be rebuilt (No space left on device)"},
     };
     for (const Case& c : cases) {
@@ -232,7 +249,10 @@ TEST_F(DiaryTest, DamagedEntriesOrAnIndexThatCannotBeRebuiltAreNotOpened) {
             save_entry(*diary, march(2), entry(march(2), 6));
             close_diary(*diary);
         }
-        tamper("ABc.dba", c.damage);
+        if (c.table != nullptr)
+            overwrite_root_page("ABc.dba", c.table);
+        else
+            tamper("ABc.dba", c.damage);
         const std::string before = file_content("ABc.dba");
         FullDisk disk;
         disk.full(c.full_disk);

@@ -104,10 +104,9 @@ class FailingRecordStore final : public RecordStore {
         count();
         return m_real->planned_week_after(day);
     }
-    IndexHealth check_index(IndexHandle index, std::string_view chain,
-                            const KeyOf& key_of) override {
+    IndexHealth check_index(IndexHandle index, std::string_view chain) override {
         count();
-        return m_real->check_index(index, chain, key_of);
+        return m_real->check_index(index, chain);
     }
     void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override {
         count();
