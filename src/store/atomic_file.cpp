@@ -76,7 +76,14 @@ std::string followed_name(const std::string& file_name) {
         if (length < 0)
             throw_os_error(errno, file_name);
         target.resize(static_cast<std::size_t>(length));
-        name = target.front() == '/' ? target : folder_of(name) + "/" + target;
+        if (!target.empty() && target.front() == '/') {
+            name = std::move(target);
+        } else {
+            std::string relative = folder_of(name);
+            relative += '/';
+            relative += target;
+            name = std::move(relative);
+        }
     }
     throw_os_error(ELOOP, file_name);
 }
