@@ -675,22 +675,6 @@ std::optional<double> SqliteRecordStore::planned_week_after(double day) {
     return planned_week_near(&KeptStatements::week_after, day);
 }
 
-bool SqliteRecordStore::table_is_whole(const char* quick_check_sql) {
-    try {
-        SqliteStatement check(m_connection, quick_check_sql);
-        while (check.step())
-            if (check.column_bytes(0) != "ok")
-                return false;
-        return true;
-    } catch (const FatalError& error) {
-        // A table too damaged to be looked through fails the check itself; a refusal of the
-        // system (a read error) is no finding about the file.
-        if (error.number() != record_store_error)
-            throw;
-        return false;
-    }
-}
-
 std::map<std::string, RecordRef> SqliteRecordStore::chain_keys(std::string_view chain,
                                                                const KeyOf& key_of) {
     std::map<std::string, RecordRef> keys;
@@ -708,6 +692,23 @@ std::map<std::string, RecordRef> SqliteRecordStore::chain_keys(std::string_view 
 
 namespace {
 
+// Whether the system's quick check finds the table (or, without one, the file) whole.
+bool table_is_whole(SqliteConnection& connection, const char* quick_check_sql) {
+    try {
+        SqliteStatement check(connection, quick_check_sql);
+        while (check.step())
+            if (check.column_bytes(0) != "ok")
+                return false;
+        return true;
+    } catch (const FatalError& error) {
+        // A table too damaged to be looked through fails the check itself; a refusal of the
+        // system (a read error) is no finding about the file.
+        if (error.number() != record_store_error)
+            throw;
+        return false;
+    }
+}
+
 // The count that the query, its values bound, gives.
 template <class Bind>
 std::int64_t count_of(SqliteConnection& connection, const char* sql, const Bind& bind) {
@@ -723,17 +724,20 @@ std::int64_t count_of(SqliteConnection& connection, const char* sql, const Bind&
 SqliteRecordStore::IndexHealth SqliteRecordStore::check_index(IndexHandle index,
                                                               std::string_view chain) {
     open_index_of(index);
+    // A connection of its own, whose cache of the whole file goes when the check is done.
+    SqliteConnection checking(m_connection.file_name(),
+                              m_write_refusal ? reading_access(m_connection.file_name())
+                                              : SqliteAccess::read_only);
+    const auto whole = [&](const char* sql) { return table_is_whole(checking, sql); };
     // The whole file first; which part is damaged only matters when something is.
-    if (!table_is_whole("PRAGMA quick_check")) {
-        const bool records_whole = table_is_whole("PRAGMA quick_check(chain_record)") &&
-                                   table_is_whole("PRAGMA quick_check(record_value)") &&
-                                   table_is_whole("PRAGMA quick_check(store_index)");
-        return records_whole && !table_is_whole("PRAGMA quick_check(index_key)")
+    if (!whole("PRAGMA quick_check")) {
+        const bool records_whole = whole("PRAGMA quick_check(chain_record)") &&
+                                   whole("PRAGMA quick_check(record_value)") &&
+                                   whole("PRAGMA quick_check(store_index)");
+        return records_whole && !whole("PRAGMA quick_check(index_key)")
                    ? IndexHealth::damaged_index
                    : IndexHealth::damaged_records;
     }
-    // One key for every record of the chain, each leading to a record of its own, and no other
-    // key: counted through the tables' own keys, in the time of one pass and the memory of none.
     const auto chain_is = [&](SqliteStatement& query) { query.bind_bytes(1, chain); };
     const auto index_is = [&](SqliteStatement& query) { query.bind(1, std::int64_t{index}); };
     const auto both = [&](SqliteStatement& query) {
@@ -741,11 +745,11 @@ SqliteRecordStore::IndexHealth SqliteRecordStore::check_index(IndexHandle index,
         query.bind_bytes(2, chain);
     };
     const std::int64_t records =
-        count_of(m_connection, "SELECT count(*) FROM chain_record WHERE chain = ?1", chain_is);
+        count_of(checking, "SELECT count(*) FROM chain_record WHERE chain = ?1", chain_is);
     const std::int64_t keys =
-        count_of(m_connection, "SELECT count(*) FROM index_key WHERE handle = ?1", index_is);
+        count_of(checking, "SELECT count(*) FROM index_key WHERE handle = ?1", index_is);
     const std::int64_t keyed_records =
-        count_of(m_connection,
+        count_of(checking,
                  "SELECT count(DISTINCT k.ref) FROM index_key k JOIN chain_record c "
                  "ON c.ref = k.ref WHERE k.handle = ?1 AND c.chain = ?2",
                  both);

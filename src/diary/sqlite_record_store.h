@@ -75,8 +75,6 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<RecordRef> move_cursor(IndexHandle index, SqliteStatement& statement,
                                          bool needs_cursor);
     void write_values(RecordRef ref, const StoreRecord& record);
-    // Whether the system's quick check finds the table whole.
-    bool table_is_whole(const char* quick_check_sql);
     // The key of each record of the chain, and the reference it leads to.
     std::map<std::string, RecordRef> chain_keys(std::string_view chain, const KeyOf& key_of);
     // The record argument in the column; a damaged file fails.
