@@ -205,7 +205,9 @@ FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock) {
     try {
         save_entry(diary, entry.record->day, *entry.record);
     } catch (const FatalError& error) {
-        return {FormStore::failed, "Not saved: " + error.summary()};
+        // The reason alone: the box has no room for the error number too.
+        return {FormStore::failed,
+                "Your diary could not be saved in " + diary.file_name() + ": " + error.what()};
     }
     const double day = entry.record->day;
     return {FormStore::saved, "Saved " + weekday_name(day) + " " + day_month_text(day) + ": " +
@@ -267,11 +269,19 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         unchanged = run_texts(db);
         return save_form(diary, db, clock).text;
     };
+    // A save that failed leaves the form as typed, for the runner to try again or copy it out;
+    // F10 or Esc right after such a failure, failing again, gives up and leaves.
+    bool failed_before = false;
     for (;;) {
         unchanged = run_texts(db);
         const Key key = edit_keeping_entry(diary, db, clock, edit_form, round);
         const FormSaving saving = store_form(diary, db, screen, clock);
         round.notice = saving.result == FormStore::saved ? saving.text : std::string();
+        if (saving.result == FormStore::failed && !(failed_before && ends_screen(key))) {
+            failed_before = true;
+            continue;
+        }
+        failed_before = false;
         if (auto shown = move_for(diary, key))
             show_entry(db, *shown);
         if (ends_screen(key))

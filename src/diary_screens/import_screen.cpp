@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "import/import_path.h"
+#include "store/fatal_error.h"
 #include "text/code_page.h"
 #include "ui/attribute.h"
 #include "ui/line_edit.h"
@@ -170,7 +171,7 @@ void import_runs_screen(Diary& diary, Screen& screen, const ImportScreenActions&
         std::vector<ItemReport> items;
         bool stopped = false;
         ImportTotals totals;
-        {
+        try {
             ProgressWindow progress(screen, " IMPORTING ");
             totals = import_paths(
                 diary, {expand_home(*path)}, choices,
@@ -183,6 +184,11 @@ void import_runs_screen(Diary& diary, Screen& screen, const ImportScreenActions&
                     stopped = stopped || !go_on;
                     return go_on;
                 });
+        } catch (const FatalError& error) {
+            // A diary that cannot be written (read-only, a full disk): the files before are in.
+            message_box(screen, 12,
+                        "Not imported into " + diary.file_name() + ": " + error.summary());
+            return;
         }
         if (items.empty()) {
             message_box(screen, 12, "Nothing to import in " + pc_text_of_utf8(*path));

@@ -246,9 +246,10 @@ KeyResult FormEditor::type_key(Key key) {
         move_cursor({m_cursor.row, m_cursor.column + 1});
         return KeyResult::done;
     }
-    // A full field moves on as Tab would; a Tab right after is that move (handle_key).
+    // A full field moves on as Tab would, past fields that only show a result (the birthday
+    // after the year of birth), since typing goes on there; a Tab right after is that move.
     const std::size_t filled = m_active;
-    const KeyResult moved = next_in_reading_order();
+    const KeyResult moved = next_in_reading_order(Landing::editable);
     if (m_active != filled)
         m_last_key = LastKey::filled_field;
     return moved;
@@ -305,11 +306,13 @@ KeyResult FormEditor::to_next_field(Side side) {
     return KeyResult::done;
 }
 
-KeyResult FormEditor::next_in_reading_order() {
+KeyResult FormEditor::next_in_reading_order(Landing landing) {
     if (!active_field_valid())
         return KeyResult::refused;
     for (std::size_t i = 0; i < m_form.fields.size(); ++i) {
         const FormField& f = m_form.fields[i];
+        if (landing == Landing::editable && m_editable[i] != Editable::yes)
+            continue;
         if (f.row > m_cursor.row || (f.row == m_cursor.row && f.column > m_cursor.column)) {
             activate(i);
             break;

@@ -91,12 +91,14 @@ class FormEditor {
     enum class Side { left, right };
     // Whether the last key filled its field and moved on to the next one.
     enum class LastKey { other, filled_field };
+    // Which fields a move in reading order may land on.
+    enum class Landing { any, editable };
 
     KeyResult handle_key(Key key);
     KeyResult type_key(Key key);
     KeyResult move_right(int step);
     KeyResult move_left(int step);
-    KeyResult next_in_reading_order();
+    KeyResult next_in_reading_order(Landing landing = Landing::any);
     KeyResult previous_field();
     KeyResult nearest_on_other_row(int direction);
     KeyResult to_next_field(Side side);

@@ -22,6 +22,7 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->close();
     }
+    const FatalError* write_refusal() const override { return m_real->write_refusal(); }
     IndexHandle create_index(std::string_view name, int key_length, int order) override {
         count();
         return m_real->create_index(name, key_length, order);
@@ -119,6 +120,14 @@ class FailingRecordStore final : public RecordStore {
     std::optional<double> planned_week_after(double day) override {
         count();
         return m_real->planned_week_after(day);
+    }
+    IndexHealth check_index(IndexHandle index, std::string_view chain) override {
+        count();
+        return m_real->check_index(index, chain);
+    }
+    void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override {
+        count();
+        m_real->rebuild_index(index, chain, key_of);
     }
     void begin_change() override {
         count();

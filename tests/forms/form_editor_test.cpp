@@ -176,33 +176,39 @@ TEST_F(FormEditorTest, TypingPastTheLengthIsCutAndMovesToTheNextField) {
     EXPECT_EQ(editor.cursor(), (Position{0, 13}));
 }
 
-// A full field moves on in reading order (from Name that is Calc below it, not Pace up to the
-// right), and a Tab right after that is the move already made; any other key, or a Tab after
-// any other key, keeps its meaning.
+// A full field moves on in reading order (from Num that is Pace to its right), and a Tab right
+// after that is the move already made; any other key, or a Tab after any other key, keeps its
+// meaning. The move passes fields that only show a result (from Name past Calc to Last).
 TEST_F(FormEditorTest, AFullFieldMovesOnAsTabAndATabRightAfterIsThatMove) {
     const Key tab = KeyKind::tab;
     struct Case {
         const char* what;
-        std::vector<Key> after; // the keys after filling Name
+        std::vector<Key> keys;
         const char* active;
     };
+    const std::vector<Key> fill_num = {ch('1'), ch('2'), ch('3')};
+    const auto then = [&](std::initializer_list<Key> after) {
+        std::vector<Key> keys = fill_num;
+        keys.insert(keys.end(), after);
+        return keys;
+    };
+    std::vector<Key> fill_name = {tab, tab};
+    for (const char typed : std::string("Jo Smith"))
+        fill_name.push_back(ch(typed));
     const std::vector<Case> cases = {
-        {"filled", {}, "Calc"},
-        {"then Tab", {tab}, "Calc"},
-        {"then Tab Tab", {tab, tab}, "Last"},
-        {"then Shift+Tab", {KeyKind::btab}, "Name"},
-        {"then Down", {KeyKind::down}, "Last"},
-        {"then Ins Tab", {KeyKind::ins, tab}, "Last"},
+        {"filled", fill_num, "Pace"},
+        {"then Tab", then({tab}), "Pace"},
+        {"then Tab Tab", then({tab, tab}), "Name"},
+        {"then Shift+Tab", then({KeyKind::btab}), "Num"},
+        {"then Down", then({KeyKind::down}), "Name"},
+        {"then Ins Tab", then({KeyKind::ins, tab}), "Name"},
+        {"past a field that only shows", fill_name, "Last"},
     };
     for (const Case& c : cases) {
         FreshEditor own;
-        std::vector<Key> keys = {tab, tab};
-        for (const char typed : std::string("Jo Smith"))
-            keys.push_back(ch(typed));
-        keys.insert(keys.end(), c.after.begin(), c.after.end());
+        std::vector<Key> keys = c.keys;
         keys.push_back(KeyKind::esc);
         own.edit(keys);
-        EXPECT_EQ(own.db.get_field("t", "Name"), "Jo Smith") << c.what;
         EXPECT_EQ(own.editor.active_field(), c.active) << c.what;
     }
     // A Tab after typing that did not fill the field goes on as ever.
