@@ -35,7 +35,7 @@ MAY_INCLUDE = {
     "inputs": {"forms", "help", "ui", "assessment", "designer", "calc", "store", "text"},
     "display": {"forms", "ui", "printout", "planning", "assessment", "designer", "calc", "store",
                 "text"},
-    "diary_screens": {"diary", "forms", "ui", "planning", "calc", "store", "text"},
+    "diary_screens": {"import", "diary", "forms", "ui", "planning", "calc", "store", "text"},
     # Command-line jobs: the headless layers only, never the screen.
     "jobs": {"import", "printout", "planning", "diary", "assessment", "designer", "calc", "store",
              "text"},

@@ -204,16 +204,27 @@ FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock) {
     if (!entry.record)
         return {FormStore::refused, entry.refusal};
     const DiaryRecord& record = *entry.record;
-    const std::vector<DiaryRecord> stored = entries_between(diary, record.day, record.day);
+    std::optional<DiaryRecord> before;
     try {
+        const std::vector<DiaryRecord> stored = entries_between(diary, record.day, record.day);
+        if (!stored.empty())
+            before = stored.front();
         save_entry(diary, record.day, record);
     } catch (const FatalError& error) {
-        return {FormStore::failed, "Not saved: " + error.summary()};
+        // The reason alone: the box has no room for the error number too.
+        return {FormStore::failed,
+                "Your diary could not be saved in " + diary.file_name() + ": " + error.what()};
     }
     // A run far beyond the longest before it is worth a warning when it is typed, not each time
     // the form passes over it again unchanged; the warning names the run, the form its date.
-    const bool changed = stored.empty() || stored.front() != record;
-    if (const auto risky = changed ? risky_entry(diary, record) : std::nullopt)
+    std::optional<RiskyRun> risky;
+    try {
+        if (!before || *before != record)
+            risky = risky_entry(diary, record);
+    } catch (const FatalError&) {
+        // The run is saved; only the warning is lost with the diary that cannot be read.
+    }
+    if (risky)
         return {FormStore::saved, "Saved: " + risky_run_notice(*risky)};
     return {FormStore::saved, "Saved " + weekday_name(record.day) + " " +
                                   day_month_text(record.day) + ": " +
@@ -275,11 +286,19 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         unchanged = run_texts(db);
         return save_form(diary, db, clock).text;
     };
+    // A save that failed leaves the form as typed, for the runner to try again or copy it out;
+    // F10 or Esc right after such a failure, failing again, gives up and leaves.
+    bool failed_before = false;
     for (;;) {
         unchanged = run_texts(db);
         const Key key = edit_keeping_entry(diary, db, clock, edit_form, round);
         const FormSaving saving = store_form(diary, db, screen, clock);
         round.notice = saving.result == FormStore::saved ? saving.text : std::string();
+        if (saving.result == FormStore::failed && !(failed_before && ends_screen(key))) {
+            failed_before = true;
+            continue;
+        }
+        failed_before = false;
         if (auto shown = move_for(diary, key))
             show_entry(db, *shown);
         if (ends_screen(key))

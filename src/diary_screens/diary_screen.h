@@ -65,7 +65,8 @@ struct FormSaving {
 // when the save fails (a full disk).
 FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock);
 
-// save_form, with a form that cannot be saved and a failed save reported in a message box; the
+// save_form, with a form that cannot be saved and a failed save (a full disk, a diary open only
+// for reading: "Your diary could not be saved in X.dba: <reason>") reported in a message box; the
 // program goes on either way. A form holding nothing but a date is not saved without a word.
 FormSaving store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock);
 
@@ -90,7 +91,8 @@ struct DiaryStart {
 // The diary screen: starts with the latest entry (or, in a new diary, an empty form dated
 // today), then edits the form over and over, saving it each time it is left and before its date
 // changes under edits not yet stored; PgUp, PgDn, Home and End show the entry before, after,
-// first or last, F10 and Esc end the screen.
+// first or last, F10 and Esc end the screen. When the save fails the form stays as typed,
+// whatever the key; F10 or Esc once more, failing again, leaves.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form, DiaryStart start = {});
 

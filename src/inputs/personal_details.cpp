@@ -96,9 +96,10 @@ std::string field_display_text(FactDatabase& db, const Clock& clock, std::string
     return db.get_field(form, field);
 }
 
-void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field) {
+void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field,
+                        RunnerFileWatch& watch) {
     if (field == "LastName")
-        (void)load_runner_file(db, screen);
+        (void)load_runner_file(db, screen, watch);
 }
 
 void edit_personal_details(const FactDatabase& db, FormEditor& editor, Screen& screen,

@@ -11,6 +11,7 @@ class FactDatabase;
 class FormEditor;
 class Screen;
 struct FormHooks;
+struct RunnerFileWatch;
 
 // The runner's profile, the form "input": names, date of birth, sex, weekly distance and best
 // race times. Birthday and Age are computed from the date of birth, never typed.
@@ -30,7 +31,8 @@ std::string field_display_text(FactDatabase& db, const Clock& clock, std::string
                                std::string_view field);
 
 // Enter in LastName loads the runner's file (inputs/runner_file.h); other fields do nothing.
-void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field);
+void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field,
+                        RunnerFileWatch& watch);
 
 // What the runner is told on leaving the form about details that cannot be meant: a date of
 // birth typed whole that is no birthday (a two-digit year, no calendar date, not before today),

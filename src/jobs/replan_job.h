@@ -15,6 +15,9 @@ class RecordStoreOpener;
 // runner of BASE.set, printed; with --accept kept as the menu keeps it, the runner's file
 // updated and the printout written to BASE.prn.
 
+// The job's name on the command line.
+inline constexpr std::string_view replan_job_name = "replan";
+
 struct ReplanJobArguments {
     std::string base;                  // the runner's files without their extensions
     bool accept = false;               // keep the new program

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "jobs/replan_job.h"
+
 #include <charconv>
 
 namespace {
@@ -13,23 +15,20 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
 }
 
 constexpr std::string_view seed_option = "--seed";
-constexpr std::string_view replan_job = "replan";
 
 } // namespace
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     CommandLine command;
-    if (!arguments.empty() && arguments.front() == replan_job) {
-        command.action = CommandAction::replan;
-        command.job_arguments.assign(arguments.begin() + 1, arguments.end());
-        return command;
-    }
+    if (!arguments.empty() && (arguments.front() == "import" || arguments.front() == "export" ||
+                               arguments.front() == replan_job_name))
+        return {CommandAction::job, {}, {}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h")
-            return {CommandAction::help, {}, {}, {}};
+            return {CommandAction::help, {}, {}};
         if (argument == "--version" || argument == "-V")
-            return {CommandAction::version, {}, {}, {}};
+            return {CommandAction::version, {}, {}};
         std::optional<std::string_view> seed_text;
         if (argument == seed_option && i + 1 < arguments.size())
             seed_text = arguments[++i];
@@ -38,7 +37,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
             seed_text = argument.substr(seed_option.size() + 1);
         const auto seed = seed_text ? whole_number(*seed_text) : std::nullopt;
         if (!seed)
-            return {CommandAction::bad_usage, std::string(argument), {}, {}};
+            return {CommandAction::bad_usage, std::string(argument), {}};
         command.seed = seed;
     }
     return command;
@@ -46,6 +45,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string usage_text() {
     return "Usage: zarnik [--seed N | --help | --version]\n"
+           "       zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] "
+           "PATH...\n"
+           "       zarnik export --diary FILE.dba --csv OUT\n"
            "       zarnik replan BASE [--accept] [--seed N]\n"
            "\n"
            "A keyboard-driven training planner for distance runners, full-screen in a terminal of\n"
@@ -55,6 +57,15 @@ std::string usage_text() {
            "  --seed N     draw the program designer's random choices from the whole number N,\n"
            "               so that the same inputs give the same program\n"
            "\n"
+           "Jobs without the screen (\"zarnik import --help\" tells more):\n"
+           "  import       import runs into the diary from FIT, TCX, GPX and CSV files, gzip\n"
+           "               and zip archives of them and folders; exit status 0 when every file\n"
+           "               was read, 1 when one could not be, 2 for arguments not understood\n"
+           "  export       write the diary's CSV (OUT \"-\" for standard output)\n"
+           "  replan       plan the program kept in BASE.dba again from the diary, with\n"
+           "               --accept keep it; exit status 0 when made, 1 when refused, 2 for\n"
+           "               arguments not understood (\"zarnik replan --help\")\n"
+           "\n"
            "Files:\n"
            "  zarnik.scr, zarnik.def, zarnik.hlp   forms, defaults and help texts, read from the\n"
            "                                       current folder, or else from the installed\n"
@@ -63,10 +74,6 @@ std::string usage_text() {
            "                                       back when the last name is entered, in the\n"
            "                                       current folder\n"
            "  <name>.dba                           the runner's diary, in the current folder\n"
-           "\n"
-           "Commands:\n"
-           "  replan BASE  plan the program kept in BASE.dba again from the diary; see\n"
-           "               zarnik replan --help\n"
            "\n"
            "Keys:\n"
            "  arrows, Enter, a highlighted letter  choose from the menus\n"

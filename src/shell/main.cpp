@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "designer/random_source.h"
 #include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
+#include "jobs/command_line_jobs.h"
 #include "jobs/replan_job.h"
 #include "shell/command_line.h"
 #include "shell/planner.h"
@@ -39,7 +41,7 @@ int run_planner(std::optional<std::uint64_t> seed) {
     });
 }
 
-// The job on the command line, with the system's date, memory and diary store.
+// The replan on the command line, with the system's date, memory and diary store.
 int run_replan_command(std::span<const std::string_view> arguments) {
     SystemClock clock;
     SystemMemoryGauge memory;
@@ -55,14 +57,17 @@ int main(int argc, char** argv) {
     switch (command.action) {
     case CommandAction::run:
         return run_planner(command.seed);
-    case CommandAction::replan:
-        return run_replan_command(command.job_arguments);
     case CommandAction::help:
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     case CommandAction::version:
         std::puts(version_text().c_str());
         return 0;
+    case CommandAction::job:
+        // Before any terminal is touched: a job never shows the screen.
+        if (arguments.front() == replan_job_name)
+            return run_replan_command(std::span(arguments).subspan(1));
+        return run_job(arguments, stdout, stderr);
     case CommandAction::bad_usage:
         std::fprintf(stderr, "zarnik: unknown argument \"%s\"\n\n%s", command.bad_argument.c_str(),
                      usage_text().c_str());

@@ -79,7 +79,8 @@ TEST_F(DiarySchemaTest, EveryEarlierVersionOpensAndIsBroughtUpWhole) {
         {"1, before programs were kept", 1, KeptProgramTable::absent},
         {"1, with the table of the first program kept", 1, KeptProgramTable::present},
         {"2, before the view", 2, KeptProgramTable::present},
-        {"3, before replaced programs were kept", 3, KeptProgramTable::present},
+        {"3, before imported activities", 3, KeptProgramTable::present},
+        {"4, before replaced programs were kept", 4, KeptProgramTable::present},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,10 +2,19 @@
 // the entries paged through in date order; an entry kept when the terminal hangs up.
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +23,7 @@
 #include "diary/diary.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
+#include "support/test_files.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +229,118 @@ TEST(DiaryEndToEnd, ARunTypedThenANewDateKeepsTheFirstRun) {
     EXPECT_EQ(date_of_day(second->day), today);
     EXPECT_EQ(second->distance, 5);
     close_diary(*diary);
+}
+
+// A diary written before, with a run yesterday (6 km, "first") and one today (7 km, "second").
+void write_two_runs(const std::string& base_name) {
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, base_name);
+    const double today = day_number(SystemClock().today());
+    for (const auto& [day, distance, note] :
+         {std::tuple{today - 1, 6, "first"}, std::tuple{today, 7, "second"}}) {
+        DiaryRecord record;
+        record.day = day;
+        record.distance = static_cast<std::int16_t>(distance);
+        record.texts.back() = note;
+        save_entry(*diary, day, record);
+    }
+    close_diary(*diary);
+}
+
+// A diary kept elsewhere through a symbolic link, in a folder that cannot be written (for root a
+// file system mounted read-only): the link is followed, the diary opens for reading, paging and
+// the list work, and a change is refused with the reason while the form keeps it. Nothing is
+// left beside the diary.
+TEST(DiaryEndToEnd, ADiaryThatCannotBeWrittenIsPagedAndListedAndKeepsWhatIsTyped) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-read-only");
+    const fs::path kept = session.folder() / "kept";
+    fs::create_directory(kept);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", kept.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path path;
+        bool root;
+        ~Unmount() {
+            if (root)
+                ::umount2(path.c_str(), MNT_DETACH);
+            else
+                ::chmod(path.c_str(), 0700);
+        }
+    } unmount{kept, root};
+    write_two_runs((kept / "AbCdefgh").string());
+    const std::string before = file_content((kept / "AbCdefgh.dba").string());
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", kept.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+        ASSERT_EQ(::chmod(kept.c_str(), 0500), 0);
+    }
+    fs::create_symlink("kept/AbCdefgh.dba", session.folder() / "AbCdefgh.dba");
+    start_planner(session);
+    const std::string refusal = std::string("Your diary could not be saved in AbCdefgh.dba: ") +
+                                std::strerror(root ? EROFS : EACCES);
+
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("second")) << session.screen_text();
+    session.keys("PageUp"); // unchanged: nothing to save, nothing to say
+    ASSERT_TRUE(session.wait_for("first")) << session.screen_text();
+    session.keys("Tab Tab Tab 9 PageDown");
+    ASSERT_TRUE(session.wait_for(refusal)) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone(refusal)) << session.screen_text();
+    EXPECT_NE(session.screen_text().find("first"), std::string::npos) << session.screen_text();
+    const auto rows = session.rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.find("Distance (km) :") != std::string::npos &&
+               row.find(" 9 ") != std::string::npos;
+    })) << session.screen_text();
+    session.keys("Escape"); // once more: refused again, and the form is left
+    ASSERT_TRUE(session.wait_for(refusal)) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+
+    session.keys("Right Right Down Down Enter");
+    ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
+    // The 7 km are marked: more than 10 % above the 6 km of the day before.
+    EXPECT_TRUE(session.wait_for("  7! ")) << session.screen_text();
+    EXPECT_NE(session.screen_text().find("  6  "), std::string::npos) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    EXPECT_EQ(file_content((kept / "AbCdefgh.dba").string()), before);
+    EXPECT_EQ(names_in(kept), std::vector<std::string>{"AbCdefgh.dba"});
+    EXPECT_TRUE(fs::is_symlink(session.folder() / "AbCdefgh.dba"));
+}
+
+// An index that lost its keys would show a diary without entries: it is rebuilt as the diary
+// opens, the runner is told, and the latest entry is there.
+TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-index");
+    write_two_runs((session.folder() / "AbCdefgh").string());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((session.folder() / "AbCdefgh.dba").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM index_key", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("The diary's index was damaged and has been rebuilt"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("second")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "calc/calendar.h"
 #include "calc/clock.h"
 #include "diary/failing_record_store.h"
+#include "diary/full_disk_vfs.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "diary_screens/diary_screen.h"
@@ -350,18 +351,19 @@ TEST_F(DiaryScreenTest, EndOfSessionKeepsTheEntryBeingTyped) {
     EXPECT_EQ(terminal.show_count(), 0); // no message waited for a key
 }
 
-TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheScreenGoesOn) {
+TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheFormKeepsWhatWasTyped) {
     {
         auto diary = open_diary(db, opener, "ABc");
         run(diary, {{typed("20", "3", "92", "10"), KeyKind::esc}});
         close_diary(*diary);
     }
     seen.clear();
-    // Calls: open_index, last_key, read_record, then the first save's begin_change and its
-    // search_key, which fails. PgUp then moves from 20 March, the entry last reached.
+    // Calls: open_index, check_index, last_key, read_record, then the first save's look at the
+    // day, which fails. The PgUp that ended the round does not page: the form stays as
+    // typed, and the next round saves it.
     FailingStoreOpener<SqliteStoreOpener> failing(5);
     std::unique_ptr<Diary> diary = open_diary(db, failing, "ABc");
-    expect_message("Not saved: error 7028 (No space left on device)");
+    expect_message("Your diary could not be saved in ABc.dba: No space left on device");
     run(diary, {
                    {typed("21", "3", "92", "11"), KeyKind::pgup},
                    {nothing, KeyKind::esc}, // saved this time
@@ -369,6 +371,37 @@ TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheScreenGoesOn) {
     EXPECT_EQ(seen, (std::vector<std::string>{"20.3.1992", "21.3.92"})); // as typed
     EXPECT_EQ(stored_days(*diary),
               (std::vector<double>{*day_number(1992, 3, 20), *day_number(1992, 3, 21)}));
+}
+
+// A diary that could only be opened for reading (a full disk here) pages without a word; what is
+// typed is refused with the reason and stays in the form, and Esc once more leaves.
+TEST_F(DiaryScreenTest, ADiaryOpenForReadingPagesAndRefusesChangesWithTheReason) {
+    FullDisk disk;
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        run(diary, {{typed("19", "3", "92", "9"), KeyKind::esc}});
+        run(diary, {{typed("20", "3", "92", "10"), KeyKind::esc}});
+        close_diary(*diary);
+    }
+    disk.full(true);
+    auto diary = open_diary(db, opener, "ABc");
+    ASSERT_NE(diary->store().write_refusal(), nullptr);
+    seen.clear();
+    const std::string refusal = "Your diary could not be saved in ABc.dba: No space left on device";
+    expect_message(refusal);
+    expect_message(refusal);
+    run(diary, {
+                   {nothing, KeyKind::pgup},
+                   {nothing, KeyKind::pgdn},
+                   {typed("21", "3", "92", "11"), KeyKind::pgup},
+                   {nothing, KeyKind::esc},
+               });
+    EXPECT_EQ(seen, (std::vector<std::string>{"20.3.1992", "19.3.1992", "20.3.1992", "21.3.92"}));
+    EXPECT_EQ(field("D_dist"), "11");
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    disk.full(false);
+    EXPECT_EQ(stored_days(*diary),
+              (std::vector<double>{*day_number(1992, 3, 19), *day_number(1992, 3, 20)}));
 }
 
 } // namespace

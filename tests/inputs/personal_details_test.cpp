@@ -161,9 +161,10 @@ TEST(PersonalDetails, EnterInTheLastNameLoadsTheRunnersFile) {
     db.set_field("input", "FirstName", "Jo");
     db.set_field("input", "LastName", "Smith");
     db.set_int("traindays", 6);
-    field_enter_action(db, screen, "FirstName");
+    RunnerFileWatch watch;
+    field_enter_action(db, screen, "FirstName", watch);
     EXPECT_EQ(db.get_int("traindays"), 6);
-    field_enter_action(db, screen, "LastName");
+    field_enter_action(db, screen, "LastName", watch);
     EXPECT_EQ(db.get_int("traindays"), 3);
     std::filesystem::current_path(previous);
 }

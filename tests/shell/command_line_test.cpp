@@ -40,8 +40,8 @@ TEST(CommandLine, OptionsAndBadUsage) {
         {{"--seed="}, CommandAction::bad_usage, "--seed="},
         {{"--seedy"}, CommandAction::bad_usage, "--seedy"},
         {{"--seed", "1", "--help"}, CommandAction::help, ""},
-        {{"replan"}, CommandAction::replan, ""},
-        {{"replan", "AnSmith", "--help"}, CommandAction::replan, ""},
+        {{"replan"}, CommandAction::job, ""},
+        {{"replan", "AnSmith", "--help"}, CommandAction::job, ""},
         {{"--seed", "1", "replan"}, CommandAction::bad_usage, "replan"},
     };
     for (const Case& c : cases) {
@@ -50,10 +50,6 @@ TEST(CommandLine, OptionsAndBadUsage) {
         EXPECT_EQ(command.bad_argument, c.bad_argument);
         EXPECT_EQ(command.seed, c.action == CommandAction::run ? c.seed : command.seed);
     }
-    // A job takes everything after its name as its own.
-    const std::vector<std::string_view> job = {"replan", "AnSmith", "--accept", "--seed", "3"};
-    EXPECT_EQ(parse_command_line(job).job_arguments,
-              (std::vector<std::string_view>{"AnSmith", "--accept", "--seed", "3"}));
 }
 
 } // namespace

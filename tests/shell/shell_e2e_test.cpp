@@ -441,4 +441,57 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
     ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
 }
 
+// Types the runner's names into the personal details and loads the runner's file with Enter.
+void enter_jo_smith(const PlannerSession& session) {
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Jo Tab Smith Enter");
+}
+
+// A runner's file cut short applies nothing and says so; Quit keeps it as JoSmith.set~ before
+// writing the new one, and says that too.
+TEST_F(ShellEndToEnd, ADamagedRunnersFileIsNotLoadedAndKeptBesideAtQuit) {
+    const std::string cut = "int_value(\"traindays\",6)\r\nstr_value(\"runner\",\"rac";
+    PlannerSession session(all_data_files, after("printf '%s' '" + cut + "' > JoSmith.set\n"));
+    ASSERT_NO_FATAL_FAILURE(enter_jo_smith(session));
+    ASSERT_TRUE(session.wait_for("JoSmith.set is damaged (line 2): your details were not loaded"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("is damaged")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("JoSmith.set could not be loaded; it is kept as JoSmith.set~"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+    EXPECT_EQ(file_content((session.folder() / "JoSmith.set~").string()), cut);
+    FactDatabase saved;
+    load_fact_file(saved, (session.folder() / "JoSmith.set").string());
+    EXPECT_EQ(saved.get_field("input", "LastName"), "Smith");
+}
+
+// Two planners on one runner: the second to quit is asked before it writes over the first one's
+// save, and "n" leaves that as it is.
+TEST_F(ShellEndToEnd, TheSecondPlannerToQuitAsksBeforeWritingOverTheFirstOnesSave) {
+    PlannerSession first(all_data_files);
+    PlannerSession second({}, after("cd '" + first.folder().string() + "'\n"));
+    for (const PlannerSession* session : {&first, &second}) {
+        ASSERT_NO_FATAL_FAILURE(enter_jo_smith(*session));
+        session->keys("Escape");
+        ASSERT_TRUE(session->wait_for_gone("YOUR PERSONAL DETAILS")) << session->screen_text();
+    }
+    first.keys("q");
+    ASSERT_TRUE(first.wait_for("exit status 0 of run 1")) << first.screen_text();
+    const std::string saved = file_content((first.folder() / "JoSmith.set").string());
+    second.keys("q");
+    ASSERT_TRUE(second.wait_for("JoSmith.set was changed by another planner."))
+        << second.screen_text();
+    EXPECT_TRUE(second.wait_for("Overwrite it with your details? (y/n)"));
+    second.keys("n");
+    ASSERT_TRUE(second.wait_for("exit status 0 of run 1")) << second.screen_text();
+    EXPECT_EQ(file_content((first.folder() / "JoSmith.set").string()), saved);
+}
+
 } // namespace
