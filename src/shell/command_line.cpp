@@ -1,18 +1,9 @@
 #include "shell/command_line.h"
 
 #include "jobs/replan_job.h"
-
-#include <charconv>
+#include "store/fact_database.h"
 
 namespace {
-
-std::optional<std::uint64_t> whole_number(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 constexpr std::string_view seed_option = "--seed";
 
