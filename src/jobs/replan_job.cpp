@@ -159,7 +159,13 @@ int run_replan_job(std::span<const std::string_view> args, const ReplanJobServic
         accept_replan(db, *diary, replan, std::time(nullptr));
         close_diary(*diary);
         out << "The new program is kept in " << diary_file << "\n";
-        save_fact_file(db, runner_file);
+        try {
+            save_fact_file(db, runner_file);
+        } catch (const FatalError& failure) {
+            // The diary holds the new program whole; only the profile's two numbers are missing.
+            return refuse("the new program is kept, but " + runner_file +
+                          " could not be written: " + failure.summary());
+        }
         const std::string printout =
             print_program(db, replan.plan, replan.weeks, runner_display_name(db),
                           std::to_string(goal_distance(db)), design_date_text(services.clock));
