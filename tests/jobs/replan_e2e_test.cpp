@@ -33,8 +33,11 @@ class ReplanSession : public TmuxSession {
     ReplanSession() : TmuxSession("zarnik-replan-e2e") {
         for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
             fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, folder() / name);
+        // faketime preloads its library ahead of a sanitized build's runtime, which that runtime
+        // would refuse.
         const std::string planner = "env TERM=tmux-256color LC_ALL=C.UTF-8 "
-                                    "CUPS_SERVER=/nonexistent/cups.sock faketime ";
+                                    "CUPS_SERVER=/nonexistent/cups.sock "
+                                    "ASAN_OPTIONS=verify_asan_link_order=0 faketime ";
         const std::string binary = " '" + std::string(ZARNIK_BINARY) + "' --seed 7\n";
         // The first planner plans on 4 January; after a key the second one starts on the 25th.
         start(planner + "'2027-01-04 10:00:00'" + binary + "echo \"first run $?\"; read go\n" +

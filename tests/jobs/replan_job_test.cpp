@@ -134,7 +134,10 @@ TEST(ReplanJobArguments, WhatIsUnderstood) {
 
 // The binary on the command line, on the given day, in the folder; its output and status.
 std::string run_on(const TempFolder& folder, const char* date, const std::string& args) {
-    return run_command("(cd '" + folder.path().string() + "' && faketime '" + date +
+    // faketime preloads its library ahead of a sanitized build's runtime, which that runtime would
+    // refuse.
+    return run_command("(cd '" + folder.path().string() +
+                       "' && ASAN_OPTIONS=verify_asan_link_order=0 faketime '" + date +
                        " 10:00:00' '" + ZARNIK_BINARY + "' " + args + " 2>&1; echo \"status $?\")");
 }
 
