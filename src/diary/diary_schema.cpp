@@ -105,11 +105,8 @@ CREATE INDEX activity_day ON activity(day);
 
 std::vector<SchemaStep> make_steps() {
     return {
-        {1, first_layout_sql},
-        {2, kept_program_sql},
-        {3, view_sql()},
-        {4, activity_sql},
-        {5, replan_tables_sql},
+        {1, first_layout_sql}, {2, kept_program_sql},  {3, view_sql()},
+        {4, activity_sql},     {5, replan_tables_sql},
     };
 }
 
