@@ -20,5 +20,5 @@ inline constexpr std::string_view import_runs = "import_runs";
 inline constexpr std::array<std::string_view, 9> help_topics = {
     help_topic::main_menu,    help_topic::train_days,   help_topic::speed_days,
     help_topic::long_run_day, help_topic::running_days, help_topic::diary_list,
-    help_topic::diary_graph,  help_topic::import_runs, help_topic::replan,
+    help_topic::diary_graph,  help_topic::import_runs,  help_topic::replan,
 };
