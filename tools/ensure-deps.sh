@@ -3,7 +3,7 @@
 # ("build", for ./run.sh) or that building and running every test needs as well ("test", for
 # ./test.sh): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
-build_packages="cmake ninja-build g++ pkg-config libncurses-dev libsqlite3-dev libcups2-dev
+build_packages="cmake ninja-build g++ pkg-config libncurses-dev libgpm-dev libsqlite3-dev libcups2-dev
   libical-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
   clang-format clang-tidy tmux faketime"

@@ -521,7 +521,7 @@ class IdleKeyboard final : public Terminal {
         timeouts.push_back(timeout);
         return --m_idle_waits < 0;
     }
-    PcKeyCode next_key() override { return PcKeyCode::ordinary(27); }
+    TerminalEvent next_input() override { return PcKeyCode::ordinary(27); }
 
     std::vector<std::chrono::milliseconds> timeouts;
 

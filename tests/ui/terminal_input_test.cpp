@@ -27,7 +27,7 @@ class Input : public ::testing::Test {
     }
     Key next(TerminalInput& input) {
         EXPECT_EQ(input.wait(TerminalInput::forever), TerminalInput::Event::key);
-        return key_from_pc_code(input.take_key());
+        return key_from_pc_code(std::get<PcKeyCode>(input.take_input()));
     }
     TerminalInput make(milliseconds escape_wait) { return {m_keys[0], {}, escape_wait}; }
 

@@ -1,0 +1,111 @@
+#include "ui/terminal/gpm_mouse.h"
+
+#include <dlfcn.h>
+#include <gpm.h>
+#include <linux/keyboard.h>
+
+namespace {
+
+constexpr int gpm_press = GPM_DOWN;
+constexpr int gpm_release = GPM_UP;
+
+} // namespace
+
+std::optional<MouseEvent> mouse_event_of(const GpmReport& report) {
+    if (report.column <= 0 || report.row <= 0)
+        return std::nullopt;
+    const Position at{report.row - 1, report.column - 1};
+    if (report.wheel != 0)
+        return MouseEvent::wheel(at, report.wheel > 0 ? MouseAction::wheel_up
+                                                      : MouseAction::wheel_down);
+    const bool press = (report.kind & gpm_press) != 0;
+    const bool release = (report.kind & gpm_release) != 0;
+    if (!press && !release)
+        return std::nullopt;
+    if (press && (report.held & GPM_B_UP) != 0)
+        return MouseEvent::wheel(at, MouseAction::wheel_up);
+    if (press && (report.held & GPM_B_DOWN) != 0)
+        return MouseEvent::wheel(at, MouseAction::wheel_down);
+    MouseButton button = MouseButton::none;
+    if ((report.held & GPM_B_LEFT) != 0)
+        button = MouseButton::left;
+    else if ((report.held & GPM_B_MIDDLE) != 0)
+        button = MouseButton::middle;
+    else if ((report.held & GPM_B_RIGHT) != 0)
+        button = MouseButton::right;
+    if (press && button == MouseButton::none)
+        return std::nullopt;
+    return MouseEvent{at, button, press ? MouseAction::press : MouseAction::release};
+}
+
+// The client library's few entry points, found by name.
+struct GpmMouse::Library {
+    void* handle = nullptr;
+    int (*open)(Gpm_Connect*, int) = nullptr;
+    int (*close)() = nullptr;
+    int (*get_event)(Gpm_Event*) = nullptr;
+    int* fd = nullptr;
+
+    ~Library() {
+        if (handle != nullptr)
+            ::dlclose(handle);
+    }
+};
+
+std::unique_ptr<GpmMouse> GpmMouse::connect() {
+    auto library = std::make_unique<Library>();
+    library->handle = ::dlopen("libgpm.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library->handle == nullptr)
+        return nullptr;
+    library->open = reinterpret_cast<int (*)(Gpm_Connect*, int)>(::dlsym(library->handle, "Gpm_Open"));
+    library->close = reinterpret_cast<int (*)()>(::dlsym(library->handle, "Gpm_Close"));
+    library->get_event =
+        reinterpret_cast<int (*)(Gpm_Event*)>(::dlsym(library->handle, "Gpm_GetEvent"));
+    library->fd = static_cast<int*>(::dlsym(library->handle, "gpm_fd"));
+    if (!library->open || !library->close || !library->get_event || !library->fd)
+        return nullptr;
+    Gpm_Connect connection{};
+    connection.eventMask = GPM_DOWN | GPM_UP;
+    // Movements and everything with Shift held stay the server's: it draws the pointer and
+    // copies text.
+    connection.defaultMask = static_cast<unsigned short>(~connection.eventMask);
+    connection.minMod = 0;
+    connection.maxMod = static_cast<unsigned short>(
+        ~((1 << KG_SHIFT) | (1 << KG_SHIFTL) | (1 << KG_SHIFTR)));
+    if (library->open(&connection, 0) < 0 || *library->fd < 0) {
+        library->close();
+        return nullptr;
+    }
+    return std::unique_ptr<GpmMouse>(new GpmMouse(std::move(library)));
+}
+
+GpmMouse::GpmMouse(std::unique_ptr<Library> library) : m_library(std::move(library)) {}
+
+GpmMouse::~GpmMouse() {
+    close();
+}
+
+void GpmMouse::close() {
+    if (!m_open)
+        return;
+    m_open = false;
+    m_library->close();
+}
+
+int GpmMouse::fd() const {
+    return m_open ? *m_library->fd : -1;
+}
+
+void GpmMouse::read_events(std::deque<TerminalEvent>& events) {
+    if (!m_open)
+        return;
+    Gpm_Event event{};
+    if (m_library->get_event(&event) <= 0) {
+        close(); // the server went away: no more mouse, the keys go on
+        return;
+    }
+    const GpmReport report{event.buttons, static_cast<int>(event.type), event.x, event.y,
+                           event.wdy};
+    if (const auto mouse = mouse_event_of(report))
+        events.emplace_back(*mouse);
+}
