@@ -16,7 +16,7 @@ struct CommandLine {
     CommandAction action = CommandAction::run;
     std::string bad_argument;          // the first argument not understood, for bad_usage
     std::optional<std::uint64_t> seed; // --seed: the random choices of the designer
-    MouseMode mouse = MouseMode::on;    // --no-mouse: the terminal is never asked for the mouse
+    MouseMode mouse = MouseMode::on;   // --no-mouse: the terminal is never asked for the mouse
 };
 
 // Exit status of a command line that is not understood.

@@ -6,8 +6,7 @@ std::string to_string(const MouseEvent& event) {
     static constexpr const char* actions[] = {"click", "release", "wheel_up", "wheel_down"};
     static constexpr const char* buttons[] = {"left", "middle", "right", "none"};
     std::string text = actions[static_cast<int>(event.action)];
-    text += "(" + std::to_string(event.position.row) + "," +
-            std::to_string(event.position.column);
+    text += "(" + std::to_string(event.position.row) + "," + std::to_string(event.position.column);
     const bool usual = event.button == MouseButton::left ||
                        (event.button == MouseButton::none && event.action != MouseAction::press);
     if (!usual)

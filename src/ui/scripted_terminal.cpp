@@ -54,10 +54,9 @@ ScriptedTerminal& ScriptedTerminal::end_session(EndReason reason, const std::str
 
 std::size_t ScriptedTerminal::keys_left() const {
     return static_cast<std::size_t>(
-        std::count_if(m_script.begin(), m_script.end(),
-                      [](const Step& step) {
-                          return !std::holds_alternative<std::function<void()>>(step);
-                      }));
+        std::count_if(m_script.begin(), m_script.end(), [](const Step& step) {
+            return !std::holds_alternative<std::function<void()>>(step);
+        }));
 }
 
 std::string ScriptedTerminal::row_text(int row) const {
@@ -107,8 +106,7 @@ TerminalEvent ScriptedTerminal::next_input() {
 }
 
 bool ScriptedTerminal::run_steps() {
-    while (!m_script.empty() &&
-           std::holds_alternative<std::function<void()>>(m_script.front())) {
+    while (!m_script.empty() && std::holds_alternative<std::function<void()>>(m_script.front())) {
         const auto step = std::get<std::function<void()>>(std::move(m_script.front()));
         m_script.pop_front();
         step();

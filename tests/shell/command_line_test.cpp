@@ -52,8 +52,9 @@ TEST(CommandLine, OptionsAndBadUsage) {
         EXPECT_EQ(command.action, c.action) << testing::PrintToString(c.arguments);
         EXPECT_EQ(command.bad_argument, c.bad_argument);
         EXPECT_EQ(command.seed, c.action == CommandAction::run ? c.seed : command.seed);
-        if (c.action == CommandAction::run)
+        if (c.action == CommandAction::run) {
             EXPECT_EQ(command.mouse, c.mouse) << testing::PrintToString(c.arguments);
+        }
     }
 }
 

@@ -57,7 +57,8 @@ std::unique_ptr<GpmMouse> GpmMouse::connect() {
     library->handle = ::dlopen("libgpm.so.2", RTLD_NOW | RTLD_LOCAL);
     if (library->handle == nullptr)
         return nullptr;
-    library->open = reinterpret_cast<int (*)(Gpm_Connect*, int)>(::dlsym(library->handle, "Gpm_Open"));
+    library->open =
+        reinterpret_cast<int (*)(Gpm_Connect*, int)>(::dlsym(library->handle, "Gpm_Open"));
     library->close = reinterpret_cast<int (*)()>(::dlsym(library->handle, "Gpm_Close"));
     library->get_event =
         reinterpret_cast<int (*)(Gpm_Event*)>(::dlsym(library->handle, "Gpm_GetEvent"));
@@ -70,8 +71,8 @@ std::unique_ptr<GpmMouse> GpmMouse::connect() {
     // copies text.
     connection.defaultMask = static_cast<unsigned short>(~connection.eventMask);
     connection.minMod = 0;
-    connection.maxMod = static_cast<unsigned short>(
-        ~((1 << KG_SHIFT) | (1 << KG_SHIFTL) | (1 << KG_SHIFTR)));
+    connection.maxMod =
+        static_cast<unsigned short>(~((1 << KG_SHIFT) | (1 << KG_SHIFTL) | (1 << KG_SHIFTR)));
     if (library->open(&connection, 0) < 0 || *library->fd < 0) {
         library->close();
         return nullptr;

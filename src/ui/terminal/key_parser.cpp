@@ -159,7 +159,8 @@ ParseResult mouse_report(int button, int column, int row, bool released, std::si
     if ((button & 64) != 0) {
         if (released || (button & 3) > 1)
             return ignored(length);
-        return {ParseStatus::mouse, {},
+        return {ParseStatus::mouse,
+                {},
                 MouseEvent::wheel(at, (button & 3) == 0 ? MouseAction::wheel_up
                                                         : MouseAction::wheel_down),
                 length};
@@ -169,8 +170,10 @@ ParseResult mouse_report(int button, int column, int row, bool released, std::si
     const MouseButton which = buttons[button & 3];
     if (which == MouseButton::none && !released) // the X10 form's release
         released = true;
-    return {ParseStatus::mouse, {},
-            MouseEvent{at, which, released ? MouseAction::release : MouseAction::press}, length};
+    return {ParseStatus::mouse,
+            {},
+            MouseEvent{at, which, released ? MouseAction::release : MouseAction::press},
+            length};
 }
 
 // "ESC [ M" and three bytes.
@@ -184,28 +187,34 @@ ParseResult parse_x10_mouse(std::string_view b, InputEnd end) {
     return mouse_report(value(3), value(4), value(5), false, length);
 }
 
-// "ESC [ <" three numbers and "M" or "m".
+// "ESC [ <" three numbers and "M" or "m". Anything else in the shape of a sequence is used up
+// whole; a byte that cannot belong to one ends it before that byte.
 ParseResult parse_sgr_mouse(std::string_view b, InputEnd end) {
     // Numbers this large lie off any screen; they stop growing here.
     constexpr int largest = 100000;
     int numbers[3] = {0, 0, 0};
     int count = 0;
-    for (std::size_t i = 3; i < b.size() && i <= max_sequence_length; ++i) {
+    bool well_formed = true;
+    std::size_t i = 3;
+    for (; i < b.size() && b[i] >= 0x30 && b[i] <= 0x3F; ++i) {
         const char c = b[i];
-        if (c >= '0' && c <= '9') {
-            int& n = numbers[count];
-            n = std::min(largest, n * 10 + (c - '0'));
-        } else if (c == ';' && count < 2) {
+        if (c >= '0' && c <= '9')
+            numbers[count] = std::min(largest, numbers[count] * 10 + (c - '0'));
+        else if (c == ';' && count < 2)
             ++count;
-        } else if ((c == 'M' || c == 'm') && count == 2) {
-            return mouse_report(numbers[0], numbers[1], numbers[2], c == 'm', i + 1);
-        } else {
-            return ignored(i + (c >= 0x40 && c <= 0x7E ? 1 : 0));
-        }
+        else
+            well_formed = false;
     }
-    if (b.size() > max_sequence_length)
-        return ignored(max_sequence_length);
-    return end == InputEnd::more_may_follow ? incomplete() : ignored(b.size());
+    if (i > max_sequence_length)
+        return ignored(i);
+    if (i >= b.size())
+        return end == InputEnd::more_may_follow ? incomplete() : ignored(i);
+    const char final = b[i];
+    if (final < 0x40 || final > 0x7E)
+        return ignored(i);
+    if (!well_formed || count != 2 || (final != 'M' && final != 'm'))
+        return ignored(i + 1);
+    return mouse_report(numbers[0], numbers[1], numbers[2], final == 'm', i + 1);
 }
 
 // What to do with a sequence that has not finished yet.

@@ -8,13 +8,13 @@
 // the keyboard in raw mode (Ctrl-C is a key). With the mouse on, a terminal that reports the
 // mouse (one whose terminfo entry has "kmous", or an xterm) is asked for press, release and wheel
 // reports in the extended form, and the Linux console gets them from its mouse server where one
-// runs (see gpm_mouse.h); the reports are switched off again on every way out, a stop included. The screen sits at the top left of a larger
-// terminal. A smaller one is first asked to grow; if it stays small, a notice asks for 80 x 25
-// until it is enlarged: keys typed meanwhile are dropped, except Ctrl-C or Esc twice, which end
-// the session (SessionEnd, terminal_unusable). SIGHUP and SIGTERM end it too (hangup,
-// terminate), from the key wait, as does the end of the keyboard input (input_ended). The
-// terminal is restored when the object goes away, on exit() and on fatal signals (see
-// terminal_restore.h).
+// runs (see gpm_mouse.h); the reports are switched off again on every way out, a stop included. The
+// screen sits at the top left of a larger terminal. A smaller one is first asked to grow; if it
+// stays small, a notice asks for 80 x 25 until it is enlarged: keys typed meanwhile are dropped,
+// except Ctrl-C or Esc twice, which end the session (SessionEnd, terminal_unusable). SIGHUP and
+// SIGTERM end it too (hangup, terminate), from the key wait, as does the end of the keyboard input
+// (input_ended). The terminal is restored when the object goes away, on exit() and on fatal signals
+// (see terminal_restore.h).
 //
 // The entry creates one on the stack inside its try block, so that the terminal is back to
 // normal before a fatal error is reported:
