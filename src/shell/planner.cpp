@@ -179,7 +179,7 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
         m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
                              12, 3, 57);
         m_screen.write_field(0, 0, static_cast<int>(notice.size()), notice);
-        m_screen.read_key();
+        wait_for_any_key(m_screen);
         m_screen.remove_window(message_window, RestoreScreen::yes);
         menu_action({menu_title::input, 0});
         return nullptr;

@@ -12,6 +12,16 @@ void message_box(Screen& screen, int row, std::string_view text) {
                        length + 2);
     if (length > 0)
         screen.write_field(0, 0, length, shown);
-    screen.read_key();
+    wait_for_any_key(screen);
     screen.remove_window();
+}
+
+void wait_for_any_key(Screen& screen) {
+    const Rect window = screen.window_rect();
+    for (;;) {
+        const InputEvent input = screen.read_input();
+        const auto* mouse = std::get_if<MouseEvent>(&input);
+        if (mouse == nullptr || (is_click(*mouse) && contains(window, mouse->position)))
+            return;
+    }
 }
