@@ -12,14 +12,16 @@
 // per row, the highlight starting on `start_item` (brought into range). Up, Down, Home, End,
 // PgUp and PgDn move the highlight; Enter or F10 chooses it; a typed letter chooses the item
 // with that hot letter (else the first beginning with it); F1 runs `help`. Returns the chosen
-// item's number from 1, or 0 when left with Esc (or when there are no items).
+// item's number from 1, or 0 when left with Esc (or when there are no items). A click on an item
+// chooses it.
 int popup_menu(Screen& screen, int row, int column, Attribute window_attribute,
                Attribute frame_attribute, const std::vector<std::string>& items,
                std::string_view title, int start_item, const MenuHelp& help = {});
 
 // The multiple-choice pop-up menu: the same window and moving keys, the cursor showing where
 // one is. Enter or a typed letter ticks an item (shown in reverse) or takes its tick away again;
-// F10 returns the ticked item numbers, the most recently ticked first; Esc returns none.
+// F10 returns the ticked item numbers, the most recently ticked first; Esc returns none. A click
+// on an item ticks it or takes its tick away, as Enter on it would.
 std::vector<int> multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
                             Attribute frame_attribute, const std::vector<std::string>& items,
                             std::string_view title, const MenuHelp& help = {});
