@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "ui/geometry.h"
 #include "ui/key.h"
 #include "ui/line_edit.h"
+#include "ui/mouse_event.h"
 
 class FactDatabase;
 class Screen;
@@ -25,6 +27,12 @@ constexpr Attribute form_frame_attribute = 23;
 constexpr Attribute form_field_attribute = 112;
 constexpr Attribute form_status_attribute = 112;
 
+// The keys a notch of the mouse wheel stands for in a form.
+struct WheelKeys {
+    Key up;
+    Key down;
+};
+
 // The application's hooks: the editor knows nothing of runners.
 struct FormHooks {
     // Enter in a field, before the editor moves on as with Tab.
@@ -33,6 +41,8 @@ struct FormHooks {
     std::function<std::string(std::string_view form, std::string_view field)> display_text;
     // F2.
     std::function<void()> rating_report;
+    // The wheel, as these keys (the program's weeks turn with it); without them it does nothing.
+    std::optional<WheelKeys> wheel = std::nullopt;
 };
 
 // The form editor. It keeps its own state (insert mode, active field, scroll offset) for the
@@ -46,7 +56,9 @@ struct FormHooks {
 //
 // Every change is stored at once with set_field, so leaving with Esc keeps what was typed. A
 // field whose stored text does not fit its type (an integer field holding "4x") cannot be left
-// with a movement key or F10 until it is corrected: each refusal beeps.
+// with a movement key, a click in another field or F10 until it is corrected: each refusal beeps.
+// A click in a field makes it the active one with the cursor on the character clicked, or just
+// after its text when the click lies beyond it.
 class FormEditor {
   public:
     FormEditor(Screen& screen, FactDatabase& db);
@@ -82,6 +94,7 @@ class FormEditor {
     enum class Side { left, right };
 
     KeyResult handle_key(Key key);
+    KeyResult click(Position at);
     KeyResult type_key(Key key);
     KeyResult move_right(int step);
     KeyResult move_left(int step);

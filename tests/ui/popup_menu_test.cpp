@@ -137,11 +137,15 @@ TEST_F(PopupMenu, AClickOnAnItemChoosesItAndElsewhereDoesNothing) {
         {{MouseEvent::click({11, 71})}, 7},
         // The frame, outside the window, other buttons, releases and the wheel: nothing; the
         // keys after them still count.
-        {{MouseEvent::click({4, 60}), MouseEvent::click({12, 60}), MouseEvent::click({7, 55}),
-          MouseEvent::click({7, 72}), MouseEvent::click({0, 0}),
+        {{MouseEvent::click({4, 60}),
+          MouseEvent::click({12, 60}),
+          MouseEvent::click({7, 55}),
+          MouseEvent::click({7, 72}),
+          MouseEvent::click({0, 0}),
           {{7, 60}, MouseButton::right, MouseAction::press},
           {{7, 60}, MouseButton::left, MouseAction::release},
-          MouseEvent::wheel({7, 60}, MouseAction::wheel_up), MouseEvent::click({9, 60})},
+          MouseEvent::wheel({7, 60}, MouseAction::wheel_up),
+          MouseEvent::click({9, 60})},
          5},
     };
     for (const Case& c : cases) {
