@@ -445,7 +445,7 @@ TEST_F(PlannerTest, TheWheelTurnsTheProgramsWeeks) {
     ASSERT_GE(weeks, 3);
     const auto shown = [](int n) { return std::to_string(n) + (n < 10 ? " " : ""); };
     EXPECT_EQ(weeks_left, (std::vector<std::string>{shown(weeks), shown(weeks - 2),
-                                                     shown(weeks - 1), shown(weeks - 1)}));
+                                                    shown(weeks - 1), shown(weeks - 1)}));
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
 
