@@ -73,10 +73,9 @@ std::unique_ptr<GpmMouse> GpmMouse::connect() {
     connection.minMod = 0;
     connection.maxMod =
         static_cast<unsigned short>(~((1 << KG_SHIFT) | (1 << KG_SHIFTL) | (1 << KG_SHIFTR)));
-    if (library->open(&connection, 0) < 0 || *library->fd < 0) {
-        library->close();
+    // A failed open has cleaned up after itself.
+    if (library->open(&connection, 0) < 0 || *library->fd < 0)
         return nullptr;
-    }
     return std::unique_ptr<GpmMouse>(new GpmMouse(std::move(library)));
 }
 
