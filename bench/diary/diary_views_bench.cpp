@@ -10,14 +10,15 @@
 #include "calc/clock.h"
 #include "diary/diary.h"
 #include "diary/diary_csv.h"
-#include "diary/diary_graph.h"
-#include "diary/diary_list.h"
 #include "diary/sqlite_record_store.h"
+#include "diary_screens/diary_graph.h"
+#include "diary_screens/diary_list.h"
+#include "planning/kept_plan.h"
 #include "sample_diary.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct Fixture {
         SqliteStoreOpener opener;
         auto diary = open_diary(db, opener, base);
         add_sample_entries(*diary, first_day, entries);
-        keep_program(*diary, program(last_day));
+        keep_program(*diary, kept_program_of(program(last_day)));
         close_diary(*diary);
     }
 };

@@ -9,16 +9,16 @@
 #include "assessment/runner_assessment.h"
 #include "calc/calendar.h"
 #include "calc/clock.h"
+#include "calc/memory_gauge.h"
 #include "designer/design_program.h"
 #include "designer/random_source.h"
-#include "display/memory_gauge.h"
 #include "display/printer.h"
 #include "display/program_page.h"
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 
@@ -54,11 +54,11 @@ void plan_until_first_week(benchmark::State& state) {
     Screen screen(terminal);
     SeededRandomSource random(1);
     NoPrinter printer;
+    const FixedMemoryGauge memory(1 << 30);
     struct FirstWeekShown {};
     ProgramPage page{runner.db,
                      screen,
                      runner.clock,
-                     random,
                      printer,
                      [&](Position) -> Key {
                          screen.flush();
@@ -66,9 +66,11 @@ void plan_until_first_week(benchmark::State& state) {
                      },
                      "AnSmith"};
     for (auto _ : state) {
-        screen.open_window(program_window, 7, 0, program_title, 0, 0, 25, 80);
+        open_program_page(page);
         try {
-            show_program(page);
+            PageProgress progress(screen);
+            show_plan_outcome(page,
+                              plan_program({runner.db}, {runner.clock, random, memory, progress}));
         } catch (const FirstWeekShown&) {
         }
         screen.remove_window();

@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "help/help_context.h"
 #include "inputs/training_dialogs.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

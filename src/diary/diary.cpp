@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "inputs/runner_file.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 
-constexpr std::string_view record_term = "dday";
+constexpr std::string_view record_term = diary_record_term;
 constexpr std::size_t record_args = 2 + diary_text_fields.size();
 
 // Beyond the days of the years the planner's 16-bit numbers hold, a day is no date: the calendar's
@@ -74,10 +73,6 @@ std::string diary_key(double day_number) {
     char key[32];
     std::snprintf(key, sizeof key, "%12.0f", day_number);
     return key;
-}
-
-std::string diary_base_name(const FactDatabase& db) {
-    return runner_base_name(db);
 }
 
 Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name)
@@ -211,6 +206,6 @@ std::optional<double> entry_day_after(Diary& diary, double day_number) {
     return day_of_key(*key);
 }
 
-void keep_program(Diary& diary, const WeekPlan& plan) {
-    diary.store().replace_kept_program(kept_program_of(plan));
+void keep_program(Diary& diary, const KeptProgram& program) {
+    diary.store().replace_kept_program(program);
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/week_plan.h"
 #include "diary/record_store.h"
 
 class FactDatabase;
@@ -20,6 +19,18 @@ constexpr std::array<std::string_view, 16> diary_text_fields = {
     "D_feeling",    "D_shoes",   "D_description", "D_pulse",    "D_weight",  "D_sleep_hours",
     "D_sleep_mins", "D_notes",   "D_notes2",      "D_notes3",
 };
+
+// What the sixteen texts are called outside the program: in the CSV file's header and in the
+// diary file's view diary_entry. In the order of diary_text_fields.
+constexpr std::array<std::string_view, diary_text_fields.size()> diary_text_columns = {
+    "total_hours",   "total_minutes", "total_seconds", "speed_hours",
+    "speed_minutes", "type",          "feeling",       "shoes",
+    "description",   "pulse",         "weight",        "sleep_hours",
+    "sleep_minutes", "notes",         "notes2",        "notes3",
+};
+
+// The term of a diary record in the store.
+constexpr std::string_view diary_record_term = "dday";
 
 // One day of the diary: the record dday(day number, distance, the sixteen texts).
 struct DiaryRecord {
@@ -41,9 +52,6 @@ constexpr std::string_view diary_chain = "chn";
 constexpr std::string_view diary_index = "idx";
 constexpr int diary_key_length = 12;
 constexpr int diary_index_order = 8;
-
-// The runner's diary file name without ".dba": the runner's base name; empty without a name.
-std::string diary_base_name(const FactDatabase& db);
 
 // The runner's open diary. Its index is the one the diaryindex fact names.
 class Diary {
@@ -103,6 +111,6 @@ std::optional<double> last_entry_day(Diary& diary);
 std::optional<double> entry_day_before(Diary& diary, double day_number);
 std::optional<double> entry_day_after(Diary& diary, double day_number);
 
-// Keeps the designed program in the diary file in place of the one kept before, as one change.
-// A failure throws FatalError and leaves the program kept before.
-void keep_program(Diary& diary, const WeekPlan& plan);
+// Keeps the program in the diary file in place of the one kept before, as one change. A failure
+// throws FatalError and leaves the program kept before.
+void keep_program(Diary& diary, const KeptProgram& program);

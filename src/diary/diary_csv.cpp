@@ -4,17 +4,9 @@
 
 #include "calc/calendar.h"
 #include "store/atomic_file.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 16> text_columns = {
-    "total_hours",   "total_minutes", "total_seconds", "speed_hours",
-    "speed_minutes", "type",          "feeling",       "shoes",
-    "description",   "pulse",         "weight",        "sleep_hours",
-    "sleep_minutes", "notes",         "notes2",        "notes3",
-};
-static_assert(text_columns.size() == diary_text_fields.size());
 
 constexpr std::string_view row_end = "\r\n";
 // Rows gathered before they go to the file.
@@ -72,7 +64,7 @@ std::string csv_field(std::string_view pc_text) {
 
 std::string csv_header() {
     std::string header = "date,distance_km";
-    for (std::string_view column : text_columns)
+    for (std::string_view column : diary_text_columns)
         header.append(",").append(column);
     return header + ",planned_type,planned_km" + std::string(row_end);
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "designer/week_plan.h"
-
 // The program a runner last designed, kept in the diary file beside the entries so that the
 // diary can set what was planned beside what was done. The next design replaces it whole.
 
@@ -36,6 +34,3 @@ struct PlannedWeek {
 
 // Every day of the program in date order.
 using KeptProgram = std::vector<PlannedDay>;
-
-// The days of a designed program, week by week.
-KeptProgram kept_program_of(const WeekPlan& plan);

@@ -203,6 +203,10 @@ void SqliteStatement::run() {
     }
 }
 
+int SqliteStatement::column_count() const {
+    return sqlite3_column_count(m_statement);
+}
+
 SqliteStatement::ColumnType SqliteStatement::column_type(int column) const {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:

@@ -67,6 +67,7 @@ class SqliteStatement {
     // Steps to the end, then resets.
     void run();
 
+    int column_count() const;
     enum class ColumnType { integer, real, text, blob, null };
     ColumnType column_type(int column) const;
     std::int64_t column_integer(int column) const;

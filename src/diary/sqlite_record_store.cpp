@@ -9,47 +9,22 @@
 #include <cstdlib>
 #include <limits>
 
+#include "diary/diary_schema.h"
 #include "store/atomic_file.h"
 #include "store/fatal_error.h"
 #include "store/file_reading.h"
 
 namespace {
 
-// Marks a file as this program's store ("ZRDK"), and the layout of its tables.
+// Marks a file as this program's store ("ZRDK"); the layout of its tables is its user_version
+// (diary/diary_schema.h).
 constexpr std::int64_t application_id = 0x5A52444B;
-constexpr std::int64_t layout_version = 1;
-
-constexpr const char* schema_sql = R"sql(
-BEGIN;
-CREATE TABLE chain_record(ref INTEGER PRIMARY KEY, chain BLOB NOT NULL, term BLOB NOT NULL);
-CREATE TABLE record_value(ref INTEGER NOT NULL, position INTEGER NOT NULL, value,
-                          PRIMARY KEY(ref, position)) WITHOUT ROWID;
-CREATE TABLE store_index(handle INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE,
-                         key_length INTEGER NOT NULL, key_order INTEGER NOT NULL);
-CREATE TABLE index_key(handle INTEGER NOT NULL, key BLOB NOT NULL, ref INTEGER NOT NULL,
-                       PRIMARY KEY(handle, key)) WITHOUT ROWID;
-PRAGMA application_id = 1515340875;
-PRAGMA user_version = 1;
-COMMIT;
-)sql";
 static_assert(application_id == 1515340875);
 
-// What the schema of a store file holds, as its query below lists it.
+// What the schema of a store file holds, as diary_schema's schema_objects_of_version lists it.
 constexpr const char* schema_objects_sql =
-    "SELECT group_concat(type || ' ' || name, ',') FROM "
-    "(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-    "ORDER BY name)";
-// A diary made before programs were kept lacks the table kept_program; it gets it with the first
-// program kept, in the same change.
-constexpr std::string_view expected_schema_objects =
-    "table chain_record,table index_key,table record_value,table store_index";
-constexpr std::string_view expected_schema_objects_with_program =
-    "table chain_record,table index_key,table kept_program,table record_value,table store_index";
-
-constexpr const char* kept_program_sql =
-    "CREATE TABLE IF NOT EXISTS kept_program(day INTEGER PRIMARY KEY, "
-    "week_start INTEGER NOT NULL, week_total INTEGER NOT NULL, type BLOB NOT NULL, "
-    "dist BLOB NOT NULL, pace BLOB NOT NULL, time BLOB NOT NULL, comment BLOB NOT NULL)";
+    "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+    "AND name != 'diary_entry' ORDER BY name";
 
 [[noreturn]] void not_a_store(const std::string& file_name, const std::string& reason) {
     throw FatalError(record_store_error, reason, file_name);
@@ -74,11 +49,22 @@ void check_header(const std::string& file_name) {
         not_a_store(file_name, "not a diary: not a store file");
     if (big_endian_at(header + 68) != application_id)
         not_a_store(file_name, "not a diary: the file belongs to another program");
-    std::int64_t version = big_endian_at(header + 60);
-    if (version > layout_version)
-        not_a_store(file_name, "a diary of a newer layout than this program reads");
-    if (version != layout_version)
+    const std::int64_t version = big_endian_at(header + 60);
+    const int known = diary_layout_version();
+    if (version > known)
+        not_a_store(file_name, "a diary of a newer layout (" + std::to_string(version) +
+                                   ") than this program reads (up to " + std::to_string(known) +
+                                   "); it was left as it was");
+    if (version < 1)
         not_a_store(file_name, "not a diary: unknown layout");
+}
+
+// The tables and indexes a file of the version may hold. A file of version 1 may have the kept
+// program's table already: it used to be made with the first program kept.
+bool expected_objects(const std::vector<std::string>& found, int version) {
+    const auto steps = diary_schema_steps();
+    return found == schema_objects_of_version(steps, version) ||
+           (version == 1 && found == schema_objects_of_version(steps, 2));
 }
 
 // Makes sure the file is a store of this program, by its header and then through a connection
@@ -86,11 +72,13 @@ void check_header(const std::string& file_name) {
 void check_is_store(const std::string& file_name) {
     check_header(file_name);
     SqliteConnection probe(file_name, SqliteAccess::read_only);
-    SqliteStatement objects(probe, schema_objects_sql);
-    if (!objects.step())
-        probe.fail("not a diary: unexpected tables");
-    const std::string found = objects.column_bytes(0);
-    if (found != expected_schema_objects && found != expected_schema_objects_with_program)
+    std::vector<std::string> found;
+    {
+        SqliteStatement objects(probe, schema_objects_sql);
+        while (objects.step())
+            found.push_back(objects.column_bytes(0));
+    }
+    if (!expected_objects(found, static_cast<int>(probe.query_integer("PRAGMA user_version"))))
         probe.fail("not a diary: unexpected tables");
 }
 
@@ -221,6 +209,7 @@ SqliteRecordStore::SqliteRecordStore(const std::string& file_name)
     // sync per save, which a person typing never notices.
     m_connection.execute("PRAGMA journal_mode = WAL");
     m_connection.execute("PRAGMA synchronous = FULL");
+    migrate_diary_file(m_connection, diary_schema_steps());
     m_statements = std::make_unique<Statements>(m_connection);
 }
 
@@ -548,7 +537,6 @@ std::int64_t whole_day(double day) {
 void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
     require_open();
     Operation operation(*m_statements);
-    m_connection.execute(kept_program_sql);
     m_connection.execute("DELETE FROM kept_program");
     {
         SqliteStatement insert(m_connection,
@@ -651,7 +639,7 @@ void SqliteRecordStore::discard_change() {
     if (m_indexes_before_change)
         m_indexes = std::move(*m_indexes_before_change);
     m_indexes_before_change.reset();
-    // The change may have made the kept program's table; it is looked for afresh.
+    // The statements on the kept program are made afresh on their next use.
     m_kept.reset();
 }
 
@@ -700,7 +688,8 @@ SqliteStoreOpener::create_store(const std::string& file_name,
         SqliteConnection building(temporary.name(), SqliteAccess::read_write);
         building.execute("PRAGMA journal_mode = WAL");
         building.execute("PRAGMA synchronous = FULL");
-        building.execute(schema_sql);
+        building.execute("PRAGMA application_id = 1515340875");
+        migrate_diary_file(building, diary_schema_steps());
         building.close();
     }
     if (prepare) {

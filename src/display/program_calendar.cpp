@@ -8,7 +8,7 @@
 
 #include "calc/calendar.h"
 #include "store/fact_database.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -4,12 +4,10 @@
 #include <cctype>
 #include <ctime>
 #include <string>
+#include <variant>
 
 #include "assessment/goal_distance.h"
-#include "assessment/race_weeks.h"
-#include "assessment/runner_assessment.h"
 #include "calc/calendar.h"
-#include "designer/design_program.h"
 #include "display/print_delivery.h"
 #include "display/printout.h"
 #include "forms/form_editor.h"
@@ -26,8 +24,6 @@ constexpr std::array<std::string_view, days_per_week> day_prefixes = {"Mon", "Tu
                                                                       "Fri", "Sat", "Sun"};
 constexpr std::string_view print_question = "Press P to print";
 constexpr std::string_view calendar_hint = "C for calendar";
-constexpr std::string_view not_designed =
-    "Your program cannot be designed.  Please check your details";
 
 // Writes the text at the position of the current window, as much of it as fits on the row.
 void put(Screen& screen, Position at, std::string_view text) {
@@ -166,14 +162,20 @@ void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string
     }
 }
 
-bool show_program(ProgramPage& page) {
+void open_program_page(ProgramPage& page) {
+    page.screen.open_window(program_window, normal_attribute, no_frame, program_title,
+                            program_page_rect.row, program_page_rect.column,
+                            program_page_rect.height, program_page_rect.width);
+}
+
+void show_plan_outcome(ProgramPage& page, const PlanOutcome& outcome) {
     FactDatabase& db = page.db;
     Screen& screen = page.screen;
-    screen.clear_window();
+    const auto* refusal = std::get_if<PlanRefusal>(&outcome);
+    const auto* program = std::get_if<PlannedProgram>(&outcome);
+    const int weeks = program ? program->weeks : refusal->weeks;
     const std::string name = runner_display_name(db);
     const std::string design_date = design_date_text(page.clock);
-    const auto race = store_weeks_to_race(db, page.clock, 0);
-    const int weeks = race ? race->weeks : 0;
     const std::string distance = std::to_string(goal_distance(db));
 
     put(screen, {1, 0}, "    Running Program for " + name + ".");
@@ -185,34 +187,20 @@ bool show_program(ProgramPage& page) {
     put(screen, {5, 35}, "ESC to Exit");
     put(screen, {6, 25}, "F1 for Help    F2 for Rating Help");
 
-    const double start_day = week_start(today_day_number(page.clock));
-    const auto start = race ? assess_runner(db, page.clock) : std::nullopt;
-    const auto first_type =
-        start ? week_type_from_text(start->first_week_type) : std::optional<WeekType>();
-    PageProgress progress(screen);
-    DesignContext ctx{db, page.random, progress};
-    const auto plan =
-        first_type ? design_program(ctx, start_day, weeks, *first_type, start->first_session_kind)
-                   : std::nullopt;
-    if (!plan) {
-        message_box(screen, page_message_row, not_designed);
-        return false;
+    if (refusal) {
+        message_box(screen, page_message_row, refusal->message);
+        return;
     }
     if (page.keep_program)
-        page.keep_program(*plan);
+        page.keep_program(program->plan);
 
-    put(screen, {8, 28}, "Success rating -  " + db.find_str("success").value_or(""));
+    put(screen, {8, 28}, "Success rating -  " + program->success_rating);
     put(screen, {10, 5}, "Excellent  Good  Maybe  Possible  Unlikely  Un realistic  Hopeless");
-    browse_weeks(page, *plan, weeks);
-    offer_print(page, *plan, weeks, name, distance, design_date);
-    return true;
+    browse_weeks(page, program->plan, weeks);
+    offer_print(page, program->plan, weeks, name, distance, design_date);
 }
 
-void run_program_page(ProgramPage& page) {
-    page.screen.open_window(program_window, normal_attribute, no_frame, program_title,
-                            program_page_rect.row, program_page_rect.column,
-                            program_page_rect.height, program_page_rect.width);
-    show_program(page);
+void close_program_page(ProgramPage& page) {
     page.db.remove_all(FactKind::program);
     page.screen.remove_window();
 }

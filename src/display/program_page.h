@@ -6,6 +6,7 @@
 
 #include "designer/design_progress.h"
 #include "designer/week_plan.h"
+#include "planning/plan_program.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
 
@@ -14,7 +15,6 @@ class FactDatabase;
 class FormEditor;
 struct FormHooks;
 class Printer;
-class RandomSource;
 class Screen;
 
 // The program page: the whole screen, window 2 without a frame.
@@ -44,7 +44,6 @@ struct ProgramPage {
     FactDatabase& db;
     Screen& screen;
     const Clock& clock;
-    RandomSource& random;
     Printer& printer;
     RunWeekForm run_week_form;
     std::string base_name; // the runner's base name, naming the .prn and .ics files
@@ -52,14 +51,15 @@ struct ProgramPage {
     std::function<void(const WeekPlan& plan)> keep_program = {};
 };
 
-// "Plan a Program" once the checks have passed: opens the page, designs and shows the program,
-// then discards the plan and removes the page.
-void run_program_page(ProgramPage& page);
+// Opens the page window, on which the design shows its progress (PageProgress).
+void open_program_page(ProgramPage& page);
 
-// The page itself in the open page window: the heading, the design with its progress line, the
-// success rating, the weeks one at a time, and the offer to print. False when the program could
-// not be designed (a message box has said so).
-bool show_program(ProgramPage& page);
+// What planning gave, on the open page: the heading, then the message of a refusal, or the
+// program (kept first) with its success rating, its weeks one at a time and the offer to print.
+void show_plan_outcome(ProgramPage& page, const PlanOutcome& outcome);
+
+// Discards the plan's program fact and removes the page.
+void close_program_page(ProgramPage& page);
 
 // Pages through the weeks of the plan from the first: Pg Up, Pg Dn, Home and End move within 1 to
 // `weeks`; Esc and F10 end. The current week is pweek.

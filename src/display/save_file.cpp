@@ -2,7 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/fatal_error.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 std::string output_file_name(std::string_view base_name, std::string_view extension) {
     std::string name(base_name.empty() ? std::string_view("program") : base_name);

@@ -7,7 +7,7 @@
 #include "store/fact_database.h"
 #include "store/fact_writer.h"
 #include "store/globdata.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

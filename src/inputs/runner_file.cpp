@@ -11,7 +11,7 @@
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "calc/clock.h"
+#include "calc/memory_gauge.h"
 #include "designer/random_source.h"
 #include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
-#include "display/memory_gauge.h"
 #include "shell/command_line.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"

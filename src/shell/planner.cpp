@@ -3,9 +3,9 @@
 #include "assessment/goal_suggestion.h"
 #include "diary/diary.h"
 #include "diary/diary_csv.h"
-#include "diary/diary_graph.h"
-#include "diary/diary_list.h"
-#include "diary/diary_screen.h"
+#include "diary_screens/diary_graph.h"
+#include "diary_screens/diary_list.h"
+#include "diary_screens/diary_screen.h"
 #include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/show_help.h"
@@ -15,8 +15,9 @@
 #include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
 #include "inputs/training_dialogs.h"
+#include "planning/kept_plan.h"
+#include "planning/plan_program.h"
 #include "shell/menu_definition.h"
-#include "shell/plan_checks.h"
 #include "store/data_files.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
@@ -68,21 +69,28 @@ void Planner::suggest_goal_quietly() {
     (void)suggest_goal(m_db, m_services.clock);
 }
 
-// The checks first; a failing one says why and nothing else happens.
-void Planner::plan_program() {
-    if (const auto message = plan_check_message(m_db, m_services.clock, m_services.memory)) {
-        message_box(m_screen, message_row, *message);
-        return;
-    }
+// Asks planning for the program and shows what it gives, on the page where the design shows its
+// progress. A refusal of the checks says why over the menu, without the page.
+void Planner::plan_a_program() {
     ProgramPage page{m_db,
                      m_screen,
                      m_services.clock,
-                     m_services.random,
                      m_services.printer,
                      week_form_runner(m_editor, m_screen, m_hooks),
                      runner_base_name(m_db),
                      [this](const WeekPlan& plan) { keep_designed_program(plan); }};
-    run_program_page(page);
+    open_program_page(page);
+    PageProgress progress(m_screen);
+    const PlanOutcome outcome =
+        plan_program({m_db}, {m_services.clock, m_services.random, m_services.memory, progress});
+    if (const auto* refusal = std::get_if<PlanRefusal>(&outcome);
+        refusal != nullptr && refusal->step == PlanStep::checks) {
+        m_screen.remove_window();
+        message_box(m_screen, message_row, refusal->message);
+        return;
+    }
+    show_plan_outcome(page, outcome);
+    close_program_page(page);
 }
 
 std::optional<int> Planner::main_menu() {
@@ -116,7 +124,7 @@ void Planner::menu_action(MenuSelection selection) {
             refresh_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::plan:
-            plan_program();
+            plan_a_program();
             return;
         case program_item::running_days:
             ask_train_days(m_db, m_screen);
@@ -172,7 +180,7 @@ void Planner::menu_action(MenuSelection selection) {
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
 // runner is asked for one.
 std::unique_ptr<Diary> Planner::open_runner_diary() {
-    const std::string base_name = diary_base_name(m_db);
+    const std::string base_name = runner_base_name(m_db);
     if (base_name.empty()) {
         constexpr std::string_view notice =
             "I can't find your diary.  Have you told me your name ?";
@@ -191,12 +199,12 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
 // runner without a name keeps nothing. A diary that cannot take it is reported, and the page goes
 // on with the program all the same.
 void Planner::keep_designed_program(const WeekPlan& plan) {
-    const std::string base_name = diary_base_name(m_db);
+    const std::string base_name = runner_base_name(m_db);
     if (base_name.empty())
         return;
     try {
         const auto diary = open_diary(m_db, m_services.diary_store, base_name);
-        keep_program(*diary, plan);
+        keep_program(*diary, kept_program_of(plan));
         close_diary(*diary);
     } catch (const FatalError& error) {
         message_box(m_screen, message_row, "Program not kept in your diary: " + error.summary());
@@ -228,7 +236,7 @@ void Planner::display_diary() {
 }
 
 void Planner::export_diary(Diary& diary) {
-    const std::string file_name = diary_csv_file_name(diary_base_name(m_db));
+    const std::string file_name = diary_csv_file_name(runner_base_name(m_db));
     try {
         const std::size_t entries = export_diary_csv(diary, file_name);
         message_box(m_screen, message_row,

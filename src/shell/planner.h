@@ -43,7 +43,7 @@ class Planner {
 
   private:
     void suggest_goal_quietly();
-    void plan_program();
+    void plan_a_program();
     void edit_personal_details();
     void quit_program();
     std::unique_ptr<Diary> open_runner_diary();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/screen.h"
 
 Size popup_window_size(const std::vector<std::string>& items, std::string_view title,

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 std::string row_text(const ScreenGrid& grid, int row) {
     int end = ScreenGrid::columns;

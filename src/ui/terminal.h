@@ -8,7 +8,7 @@
 #include "ui/session_end.h"
 
 // Where the screen is shown and the keys come from. The real program uses the ncurses backend
-// (ui/terminal/ncurses_terminal.h); tests use ScriptedTerminal (ui/scripted_terminal.h).
+// (ui/terminal/ncurses_terminal.h); tests use ScriptedTerminal (tests/support/scripted_terminal.h).
 // All waiting happens inside the implementation and blocks: nothing here may spin. Either wait
 // throws SessionEnd when the session has to end early (a hang-up, a request to stop, a terminal
 // too small that the user chose to leave).

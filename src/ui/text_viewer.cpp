@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/line_edit.h"
 
 namespace {

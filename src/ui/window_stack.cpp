@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 Rect Window::inside() const {
     if (!framed())

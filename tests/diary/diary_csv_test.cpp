@@ -13,11 +13,12 @@
 #include "diary/diary_csv.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
+#include "planning/kept_plan.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(DiaryCsvTest, ReadBackTheRowsAreTheEntries) {
     WeekRecord week;
     week.start_date = *day_number(1992, 3, 2);
     week.days[0] = {"hills", "9", "5:00/km", "0:45", "8x hills"};
-    keep_program(*diary, {week});
+    keep_program(*diary, kept_program_of({week}));
 
     EXPECT_EQ(export_diary_csv(*diary, "ABc.csv"), 3u);
     const auto rows = parse_csv(file_content("ABc.csv"));

@@ -42,26 +42,6 @@ std::vector<double> days_from_first(Diary& diary) {
     return days;
 }
 
-TEST(DiaryNames, BaseNameIsTwoOfTheFirstNameAndSixOfTheLast) {
-    struct Case {
-        const char* first;
-        const char* last;
-        const char* base;
-    };
-    const Case cases[] = {
-        {"Ab", "Cdefghij", "AbCdefgh"},
-        {"A", "Bc", "ABc"},
-        {"A ", "Bc ", "A Bc "}, // blanks are kept
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        FactDatabase db;
-        db.set_field("input", "FirstName", c.first);
-        db.set_field("input", "LastName", c.last);
-        EXPECT_EQ(diary_base_name(db), c.base) << c.first << "|" << c.last;
-    }
-}
-
 TEST(DiaryKeys, KeyIsTheDayNumberInTwelveCharacters) {
     EXPECT_EQ(diary_key(727261), "      727261");
     EXPECT_EQ(diary_key(march(1)).size(), 12u);

@@ -11,8 +11,10 @@
 
 #include "calc/calendar.h"
 #include "diary/diary.h"
+#include "diary/older_layouts.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
+#include "planning/kept_plan.h"
 #include "store/fact_database.h"
 #include "support/error_of.h"
 #include "support/test_files.h"
@@ -79,7 +81,7 @@ TEST_F(KeptProgramTest, ProgramIsReplacedWholeAndReadByDate) {
     EXPECT_TRUE(diary->store().planned_days(0, 1e7).empty()); // none kept yet
     EXPECT_FALSE(diary->store().planned_week_before(1e7));
 
-    keep_program(*diary, plan_from(monday, 3));
+    keep_program(*diary, kept_program_of(plan_from(monday, 3)));
     RecordStore& store = diary->store();
     const auto days = store.planned_days(monday + 5, monday + 8);
     ASSERT_EQ(days.size(), 4u);
@@ -109,7 +111,7 @@ TEST_F(KeptProgramTest, ProgramIsReplacedWholeAndReadByDate) {
     }
 
     // The next design replaces all of it, days that it does not have included.
-    keep_program(*diary, plan_from(monday + 70, 1));
+    keep_program(*diary, kept_program_of(plan_from(monday + 70, 1)));
     EXPECT_TRUE(store.planned_days(monday, monday + 69).empty());
     EXPECT_EQ(store.planned_days(0, 1e7).size(), 7u);
     close_diary(*diary);
@@ -122,7 +124,7 @@ TEST_F(KeptProgramTest, ProgramIsReplacedWholeAndReadByDate) {
 
 TEST_F(KeptProgramTest, ReplacementThatFailsHalfWayLeavesTheProgramBefore) {
     auto diary = open_diary(db, opener, "ABc");
-    keep_program(*diary, plan_from(monday, 2));
+    keep_program(*diary, kept_program_of(plan_from(monday, 2)));
     // Two days of one date: the second is refused after the first went in.
     KeptProgram twice = kept_program_of(plan_from(monday + 70, 1));
     twice.push_back(twice.back());
@@ -135,7 +137,8 @@ TEST_F(KeptProgramTest, ReplacementThatFailsHalfWayLeavesTheProgramBefore) {
     EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
 }
 
-// A diary that never kept a program has no table for one, and gets it with the first program.
+// A diary of the first layout, made before programs were kept, has no table for one; it gets the
+// table when it is opened, and keeps programs like any other.
 TEST_F(KeptProgramTest, DiaryWithoutTheTableOpensWorksAndGetsIt) {
     DiaryRecord run;
     run.day = monday + 1;
@@ -145,12 +148,13 @@ TEST_F(KeptProgramTest, DiaryWithoutTheTableOpensWorksAndGetsIt) {
         save_entry(*diary, run.day, run);
         close_diary(*diary);
     }
+    make_layout_older("ABc.dba", 1);
     EXPECT_EQ(file_content("ABc.dba").find("kept_program"), std::string::npos);
     auto diary = open_diary(db, opener, "ABc");
     EXPECT_EQ(last_entry(*diary), run);
     EXPECT_TRUE(diary->store().planned_days(0, 1e7).empty());
     EXPECT_FALSE(diary->store().planned_week_after(0));
-    keep_program(*diary, plan_from(monday, 1));
+    keep_program(*diary, kept_program_of(plan_from(monday, 1)));
     close_diary(*diary);
     EXPECT_NE(file_content("ABc.dba").find("kept_program"), std::string::npos);
 
@@ -164,7 +168,7 @@ TEST_F(KeptProgramTest, DiaryWithoutTheTableOpensWorksAndGetsIt) {
 TEST_F(KeptProgramTest, FileWithTheTableIsRefusedWhenNotADiary) {
     {
         auto diary = open_diary(db, opener, "ABc");
-        keep_program(*diary, plan_from(monday, 1));
+        keep_program(*diary, kept_program_of(plan_from(monday, 1)));
         close_diary(*diary);
     }
     const std::string diary_bytes = file_content("ABc.dba");

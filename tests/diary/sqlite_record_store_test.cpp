@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diary/diary_schema.h"
 #include "diary/sqlite_record_store.h"
 #include "support/error_of.h"
 #include "support/fifo_release.h"
@@ -199,7 +200,8 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     for (std::size_t i = 4096; i < damaged.size() && i < 8192; ++i)
         damaged[i] = '\x5A';
     std::string newer = store_bytes;
-    newer[63] = 2; // the layout version, the last byte of the big-endian user version
+    // The layout version, the last byte of the big-endian user version.
+    newer[63] = static_cast<char>(diary_layout_version() + 1);
     std::string foreign = store_bytes;
     foreign[71] = 'X'; // the application id's last byte
 

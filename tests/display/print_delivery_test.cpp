@@ -8,8 +8,8 @@
 #include "display/print_delivery.h"
 #include "display/printer.h"
 #include "display/save_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace fs = std::filesystem;
 

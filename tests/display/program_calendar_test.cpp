@@ -8,9 +8,9 @@
 #include "display/display_folder.h"
 #include "display/print_delivery.h"
 #include "display/program_calendar.h"
+#include "support/scripted_terminal.h"
 #include "support/tmux_session.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

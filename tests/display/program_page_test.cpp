@@ -6,14 +6,15 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
+#include "calc/memory_gauge.h"
 #include "designer/random_source.h"
 #include "display/display_folder.h"
 #include "display/printer.h"
 #include "display/program_page.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -59,19 +60,27 @@ class ProgramPageTest : public ::testing::Test {
         db.set_field("race_goal", "GoalDateYear", std::to_string(race.year));
     }
 
+    // Plan a Program past its checks: the page, the design with its progress, what it gave.
+    void run_page(ProgramPage& shown) {
+        open_program_page(shown);
+        PageProgress progress(screen);
+        show_plan_outcome(shown, plan_program({db}, {clock, random, memory, progress}));
+        close_program_page(shown);
+    }
+
     InFreshFolder folder;
     FactDatabase db;
     ScriptedTerminal terminal;
     Screen screen{terminal};
     FixedClock clock{{2024, 3, 11}};
     SeededRandomSource random{7};
+    FixedMemoryGauge memory{1 << 30};
     KeepingPrinter printer;
     std::vector<std::string> shown_weeks; // WeekNo of every week the form showed
     std::vector<Position> form_positions;
     ProgramPage page{db,
                      screen,
                      clock,
-                     random,
                      printer,
                      [this](Position at) {
                          shown_weeks.push_back(db.get_field("week", "WeekNo"));
@@ -89,7 +98,7 @@ TEST_F(ProgramPageTest, TheHeadingOfThePage) {
             top += terminal.row_text(row) + "\n";
     });
     terminal.key(KeyKind::esc).key(KeyKind::esc);
-    run_program_page(page);
+    run_page(page);
     EXPECT_EQ(top, "\n"
                    "    Running Program for Anne Smith.          Designed on Mon Mar 11, 2024\n"
                    "  This program is designed for a 10 km race which is to be held in 16 weeks\n"
@@ -129,7 +138,7 @@ TEST_F(ProgramPageTest, PagingThroughTheWeeks) {
         for (Key key : c.keys)
             terminal.key(key);
         terminal.key(KeyKind::esc).key(KeyKind::esc); // ends browsing, then leaves the print box
-        run_program_page(page);
+        run_page(page);
         EXPECT_EQ(shown_weeks, c.shown) << c.weeks << " weeks, " << c.keys.size() << " keys";
         EXPECT_EQ(terminal.keys_left(), 0u);
     }
@@ -160,7 +169,7 @@ TEST_F(ProgramPageTest, TheWeekFormHoldsTheWeeksTexts) {
     };
     race_in_weeks(1);
     terminal.key(KeyKind::esc);
-    run_program_page(page);
+    run_page(page);
     ASSERT_EQ(fields.size(), 5u);
     EXPECT_EQ(fields[0], "Mar 11, 2024");
     EXPECT_EQ(fields[1], "1");
@@ -177,7 +186,7 @@ TEST_F(ProgramPageTest, F10LeavesAsEscDoesAndBothLeadToThePrintBox) {
                 box.push_back(terminal.row_text(row));
         });
         terminal.key(KeyKind::esc);
-        run_program_page(page);
+        run_page(page);
         EXPECT_EQ(box,
                   (std::vector<std::string>{"                                ┌────────────────┐",
                                             "                                │Press P to print│",
@@ -193,7 +202,7 @@ TEST_F(ProgramPageTest, PInEitherCasePrintsTheWholeProgram) {
     for (char p : {'p', 'P'}) {
         race_in_weeks(5);
         terminal.key(KeyKind::esc).key(Key::character(p));
-        run_program_page(page);
+        run_page(page);
     }
     ASSERT_EQ(printer.jobs.size(), 2u);
     const std::string& text = printer.jobs[0];
@@ -214,13 +223,13 @@ TEST_F(ProgramPageTest, PInEitherCasePrintsTheWholeProgram) {
 
 TEST_F(ProgramPageTest, WithoutAPrinterThePrintoutGoesToTheRunnersFile) {
     NoPrinter none;
-    ProgramPage without{db, screen, clock, random, none, page.run_week_form, "AnSmith"};
+    ProgramPage without{db, screen, clock, none, page.run_week_form, "AnSmith"};
     std::string message;
     terminal.key(KeyKind::esc).key(Key::character('p')).then([&] {
         message = terminal.row_text(13);
     });
     terminal.key(KeyKind::esc);
-    run_program_page(without);
+    run_page(without);
     EXPECT_NE(message.find("Your program is saved in AnSmith.prn"), std::string::npos) << message;
     EXPECT_EQ(file_content("AnSmith.prn").rfind("Program for 10km race on ", 0), 0u);
 }
@@ -231,7 +240,7 @@ TEST_F(ProgramPageTest, CWritesTheCalendarFile) {
         message = terminal.row_text(13);
     });
     terminal.key(KeyKind::esc);
-    run_program_page(page);
+    run_page(page);
     EXPECT_NE(message.find("Your program is in the calendar file AnSmith.ics"), std::string::npos)
         << message;
     const std::string calendar = file_content("AnSmith.ics");
@@ -244,7 +253,7 @@ TEST_F(ProgramPageTest, AProgramThatCannotBeDesignedIsReported) {
     db.set_field("input", "WeekDist", "lots");
     std::string message;
     terminal.then([&] { message = terminal.row_text(13); }).key(KeyKind::esc);
-    run_program_page(page);
+    run_page(page);
     EXPECT_NE(message.find("Your program cannot be designed."), std::string::npos) << message;
     EXPECT_TRUE(shown_weeks.empty());
     EXPECT_EQ(screen.open_window_count(), 0);

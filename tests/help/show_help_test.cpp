@@ -9,10 +9,10 @@
 #include "help/show_help.h"
 #include "store/fact_database.h"
 #include "store/fact_reader.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

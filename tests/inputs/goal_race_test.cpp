@@ -9,9 +9,9 @@
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

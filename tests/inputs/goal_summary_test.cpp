@@ -5,9 +5,9 @@
 #include "calc/clock.h"
 #include "inputs/goal_summary.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "calc/clock.h"
 #include "inputs/runner_file.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

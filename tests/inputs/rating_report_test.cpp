@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +24,8 @@ TEST(RunnerBaseName, FirstTwoOfTheFirstNameAndSixOfTheLastInTheCurrentFolder) {
     };
     const Case cases[] = {
         {"Jo", "Smith", "JoSmith"},
+        {"Ab", "Cdefghij", "AbCdefgh"},
+        {"A ", "Bc ", "A Bc "}, // blanks are kept
         {"Anne", "Mortimer", "AnMortim"},
         {"A", "", "A"},
         {"", "", ""},

@@ -12,8 +12,8 @@
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 // Loads zarnik.scr and zarnik.def from the data folder; help comes from its zarnik.hlp.
 inline void load_planner_data(FactDatabase& db, const std::string& data_dir) {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_terminal.h"
 #include "ui/popup_menu.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 

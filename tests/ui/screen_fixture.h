@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "store/fatal_error.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 
 // A screen on a scripted terminal, where the window tests start.
 class ScreenFixture : public ::testing::Test {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 #include "ui/text_viewer.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #undef columns
 #undef hangup
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/terminal/gpm_mouse.h"
 #include "ui/terminal/terminal_input.h"
 #include "ui/terminal/terminal_restore.h"

@@ -9,15 +9,16 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "diary/diary_graph.h"
-#include "diary/diary_list.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
+#include "diary_screens/diary_graph.h"
+#include "diary_screens/diary_list.h"
+#include "planning/kept_plan.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ km a week
 
 TEST_F(DiaryGraphTest, KeptProgramMarksEachWeekPlannedRunOrNot) {
     save_fixture();
-    keep_program(*diary, march_plan());
+    keep_program(*diary, kept_program_of(march_plan()));
     const DiaryGraph graph(*diary, clock);
     // The week of 9 March was planned and not run; the week of 30 March lies ahead.
     const std::string text = shown(graph);
@@ -200,7 +201,7 @@ TEST_F(DiaryGraphTest, KeysAndTheWheelMoveThroughTheWeeksAndStopAtBothEnds) {
 
 // The marks of the plan stand out from the bars.
 TEST_F(DiaryGraphTest, PlannedMarksHaveTheirOwnColour) {
-    keep_program(*diary, march_plan());
+    keep_program(*diary, kept_program_of(march_plan()));
     save(run(march(18), 60)); // the bar reaches over the mark of 40 km
     const DiaryGraph graph(*diary, clock);
     screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);

@@ -9,17 +9,18 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "diary/diary_list.h"
-#include "diary/diary_screen.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
+#include "diary_screens/diary_list.h"
+#include "diary_screens/diary_screen.h"
 #include "forms/form_editor.h"
+#include "planning/kept_plan.h"
 #include "store/fact_database.h"
 #include "support/form_drive.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
-#include "ui/scripted_terminal.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(DiaryListTest, WeeksAndEntriesNewestFirstWithoutAProgram) {
 
 TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
     save_fixture();
-    keep_program(*diary, march_plan());
+    keep_program(*diary, kept_program_of(march_plan()));
     DiaryList list(*diary, clock);
     // The week of 9 March was planned and not run; the week of 30 March lies ahead.
     EXPECT_EQ(shown(list),
@@ -155,7 +156,7 @@ TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
 // The diary form's planned line follows the date typed into the form; the other fields show what
 // the hooks given show.
 TEST_F(DiaryListTest, PlannedLineFollowsTheDateInTheForm) {
-    keep_program(*diary, march_plan());
+    keep_program(*diary, kept_program_of(march_plan()));
     FormHooks given;
     given.display_text = [](std::string_view, std::string_view field) {
         return "shown " + std::string(field);
@@ -191,7 +192,7 @@ TEST_F(DiaryListTest, PlannedLineShowsInTheDiaryForm) {
     FactDatabase data;
     load_planner_data(data, ZARNIK_DATA_DIR);
     auto with_forms = open_diary(data, opener, "ABd");
-    keep_program(*with_forms, march_plan());
+    keep_program(*with_forms, kept_program_of(march_plan()));
     save_entry(*with_forms, march(3), run(march(3), 12, "easy"));
     FormEditor editor(screen, data);
     std::string shown_row;
@@ -205,7 +206,7 @@ TEST_F(DiaryListTest, PlannedLineShowsInTheDiaryForm) {
 // A run dated after today (the clock was set back): its week comes first, then the planned weeks
 // up to today's, the planned week between them left out.
 TEST_F(DiaryListTest, PlannedWeeksAheadOfTodayAreLeftOut) {
-    keep_program(*diary, march_plan());
+    keep_program(*diary, kept_program_of(march_plan()));
     save(run(*day_number(1992, 4, 8), 7, "easy"));
     DiaryList list(*diary, clock);
     EXPECT_EQ(shown(list),
@@ -322,7 +323,7 @@ TEST_F(DiaryListTest, TheWheelScrollsThreeLinesANotch) {
 // leaving the form comes back to the list, on the entry.
 TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     save_fixture();
-    keep_program(*diary, march_plan());
+    keep_program(*diary, kept_program_of(march_plan()));
     std::vector<std::string> opened;
     DiaryListActions actions;
     actions.open_entry = [&](double day) {

@@ -1,11 +1,11 @@
-#include "diary/diary_list.h"
+#include "diary_screens/diary_list.h"
 
 #include <algorithm>
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
 #include "store/fact_database.h"
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/screen.h"
 
 namespace {

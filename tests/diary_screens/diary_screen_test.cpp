@@ -12,14 +12,14 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "diary/diary_screen.h"
 #include "diary/failing_record_store.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
+#include "diary_screens/diary_screen.h"
 #include "store/fact_database.h"
+#include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 #include "ui/session_end.h"
 
 namespace {

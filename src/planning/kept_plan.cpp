@@ -1,4 +1,4 @@
-#include "diary/kept_program.h"
+#include "planning/kept_plan.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/memory_gauge.h"
+#include "calc/memory_gauge.h"
 
 namespace {
 

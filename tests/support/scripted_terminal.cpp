@@ -1,8 +1,8 @@
-#include "ui/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include <algorithm>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 #include "ui/pc_key_code.h"
 #include "ui/screen_text.h"
 

@@ -1,4 +1,4 @@
-#include "diary/diary_screen.h"
+#include "diary_screens/diary_screen.h"
 
 #include <limits>
 

@@ -1,11 +1,11 @@
-#include "shell/plan_checks.h"
+#include "planning/plan_checks.h"
 
 #include <algorithm>
 
 #include "assessment/goal_distance.h"
 #include "assessment/goal_pace.h"
 #include "assessment/race_weeks.h"
-#include "display/memory_gauge.h"
+#include "calc/memory_gauge.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/scripted_terminal.h"
 #include "ui/screen.h"
-#include "ui/scripted_terminal.h"
 #include "ui/session_end.h"
 
 namespace {

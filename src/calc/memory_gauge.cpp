@@ -1,4 +1,4 @@
-#include "display/memory_gauge.h"
+#include "calc/memory_gauge.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

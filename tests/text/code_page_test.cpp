@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

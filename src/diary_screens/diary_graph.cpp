@@ -1,4 +1,4 @@
-#include "diary/diary_graph.h"
+#include "diary_screens/diary_graph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "diary/diary_list.h"
-#include "ui/code_page.h"
+#include "diary_screens/diary_list.h"
+#include "text/code_page.h"
 #include "ui/screen.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
-#include "display/memory_gauge.h"
-#include "shell/plan_checks.h"
+#include "calc/memory_gauge.h"
+#include "planning/plan_checks.h"
 #include "store/fact_database.h"
 
 namespace {

@@ -1,0 +1,2 @@
+#include "diary/diary.h"
+#include "ui/screen.h"
