@@ -27,6 +27,7 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Whether the position lies within the rectangle.
 constexpr bool contains(const Rect& r, Position p) {
     return p.row >= r.row && p.row < r.bottom() && p.column >= r.column && p.column < r.right();
 }
