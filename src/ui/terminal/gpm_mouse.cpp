@@ -1,13 +1,34 @@
 #include "ui/terminal/gpm_mouse.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include <dlfcn.h>
 #include <gpm.h>
 #include <linux/keyboard.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int gpm_press = GPM_DOWN;
 constexpr int gpm_release = GPM_UP;
+
+// A virtual console: /dev/tty followed by its number, or /dev/vc/ and the number.
+bool on_virtual_console() {
+    const char* name = ::ttyname(STDIN_FILENO);
+    if (name == nullptr)
+        return false;
+    std::string_view path = name;
+    for (const std::string_view prefix : {"/dev/tty", "/dev/vc/"})
+        if (path.starts_with(prefix)) {
+            const std::string_view number = path.substr(prefix.size());
+            return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            });
+        }
+    return false;
+}
 
 } // namespace
 
@@ -53,6 +74,10 @@ struct GpmMouse::Library {
 };
 
 std::unique_ptr<GpmMouse> GpmMouse::connect() {
+    // The server serves the virtual consoles only, through its socket: elsewhere its library is
+    // not even loaded.
+    if (!on_virtual_console() || ::access(GPM_NODE_CTL, F_OK) != 0)
+        return nullptr;
     auto library = std::make_unique<Library>();
     library->handle = ::dlopen("libgpm.so.2", RTLD_NOW | RTLD_LOCAL);
     if (library->handle == nullptr)
