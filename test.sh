@@ -8,10 +8,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build/sanitize"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON \
-    -DZARNIK_BENCH=OFF >/dev/null
+    -DZARNIK_BENCH=OFF -DZARNIK_WERROR=ON >/dev/null
 else
   build="$root/build/test"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIK_WERROR=ON \
+    >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
 # The README shows the screens as they are now; in review a changed screen is a changed README.

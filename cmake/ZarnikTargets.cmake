@@ -11,18 +11,22 @@ function(zarnik_library name)
   target_link_libraries(zarnik_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# zarnik_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest, with
-# the test support (tests/support) at hand.
-# Tests run in their own build folder, with the data files at hand in ZARNIK_DATA_DIR.
+# zarnik_test(<name> SOURCES ... DEPS ... [PROPERTIES ...]): a GoogleTest executable registered
+# with CTest, with the test support (tests/support) at hand; PROPERTIES are set on each of its
+# tests. Tests run in their own build folder, with the data files at hand in ZARNIK_DATA_DIR.
 function(zarnik_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zarnik_test_support GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ZARNIK_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
     ZARNIK_BINARY="$<TARGET_FILE:zarnik>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # zarnik_bench(<name> SOURCES ... DEPS ...): a Google Benchmark executable.

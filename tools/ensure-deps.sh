@@ -1,16 +1,23 @@
 #!/bin/sh
 # Makes sure the Debian packages are installed that building and running the planner needs
-# ("build", for ./run.sh) or that building and running every test needs as well ("test", for
-# ./test.sh): installs them when run as root, otherwise prints the exact command and fails.
+# ("build", for ./run.sh), that building its Debian package needs as well ("package", for
+# tools/build-deb.sh), that building and running every test needs ("test", for ./test.sh; making
+# and checking the package is among them), or that the start-up comparison takes ("bench", for
+# bench/startup.py): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
 build_packages="cmake ninja-build g++ pkg-config libncurses-dev libgpm-dev libsqlite3-dev libcups2-dev
   libical-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
-  clang-format clang-tidy tmux faketime"
+  clang-format clang-tidy tmux faketime lintian"
+# dpkg-shlibdeps finds the package's dependencies.
+package_packages="dpkg-dev"
+bench_packages="dialog"
 case "${1:-test}" in
   build) packages=$build_packages ;;
-  test) packages="$build_packages $test_packages" ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  package) packages="$build_packages $package_packages" ;;
+  test) packages="$build_packages $package_packages $test_packages" ;;
+  bench) packages=$bench_packages ;;
+  *) echo "usage: $0 [build|package|test|bench]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $packages; do

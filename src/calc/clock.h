@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ctime>
+
 // A calendar date as the system clock gives it.
 struct Date {
     int year = 0;
@@ -8,23 +10,28 @@ struct Date {
     bool operator==(const Date&) const = default;
 };
 
-// Where today's date comes from; tests set it.
+// Where today's date and the present moment come from; tests set them.
 class Clock {
   public:
     virtual ~Clock() = default;
     virtual Date today() const = 0;
+    // The present moment, as seconds since 1970 in UTC: what files stamp their making with.
+    virtual std::time_t now() const = 0;
 };
 
-// The local date of the machine.
+// The local date and the time of the machine.
 class SystemClock final : public Clock {
   public:
     Date today() const override;
+    std::time_t now() const override;
 };
 
+// A clock stopped at noon UTC of its date.
 class FixedClock final : public Clock {
   public:
     explicit FixedClock(Date date) : m_date(date) {}
     Date today() const override { return m_date; }
+    std::time_t now() const override;
     void set(Date date) { m_date = date; }
 
   private:

@@ -2,17 +2,47 @@
 
 #include <cups/cups.h>
 
-#include <memory>
 #include <string>
+
+#include "store/shared_library.h"
+
+// The calls printing makes, found in the library loaded at the first print.
+#define CUPS_FUNCTIONS(X)                                                                          \
+    X(cupsGetNamedDest)                                                                            \
+    X(cupsFreeDests)                                                                               \
+    X(cupsCreateJob)                                                                               \
+    X(cupsCancelJob2)                                                                              \
+    X(cupsStartDocument)                                                                           \
+    X(cupsWriteRequestData)                                                                        \
+    X(cupsFinishDocument)                                                                          \
+    X(cupsLastErrorString)
+
+struct CupsCalls {
+    CUPS_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
+};
 
 namespace {
 
+// What the runner is told when the library cannot be loaded: the package that brings it.
+constexpr const char* missing_library = "libcups2 missing";
+
+// Null when the library or one of its calls is missing.
+std::unique_ptr<CupsCalls> load_cups(const char* file_name) {
+    SharedLibrary library(file_name);
+    CupsCalls calls;
+    CUPS_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+    if (!library.error().empty())
+        return nullptr;
+    return std::make_unique<CupsCalls>(calls);
+}
+
 struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    decltype(&cupsFreeDests) free_dests;
+    void operator()(cups_dest_t* dest) const { free_dests(1, dest); }
 };
 
-PrintResult failure(const char* what) {
-    const char* detail = cupsLastErrorString();
+PrintResult failure(const CupsCalls& cups, const char* what) {
+    const char* detail = cups.cupsLastErrorString();
     std::string reason(what);
     if (detail != nullptr && *detail != '\0')
         reason += std::string(": ") + detail;
@@ -21,29 +51,42 @@ PrintResult failure(const char* what) {
 
 } // namespace
 
+CupsPrinter::CupsPrinter(const char* library) : m_library(library) {}
+
+CupsPrinter::~CupsPrinter() = default;
+
 PrintResult CupsPrinter::print(std::string_view title, std::string_view text) {
+    // Tried again at each print, so that installing the library helps without a restart.
+    if (!m_cups)
+        m_cups = load_cups(m_library);
+    if (!m_cups)
+        return {PrintStatus::failed, missing_library};
+    const CupsCalls& cups = *m_cups;
+
     const std::unique_ptr<cups_dest_t, DestDeleter> dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+        cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr),
+        DestDeleter{cups.cupsFreeDests});
     if (!dest)
         return {PrintStatus::no_printer, {}};
     const std::string name(title);
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, name.c_str(), dest->num_options,
-                                  dest->options);
+    const int job = cups.cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, name.c_str(),
+                                       dest->num_options, dest->options);
     if (job == 0)
-        return failure("the printer took no job");
+        return failure(cups, "the printer took no job");
     // Once the job exists, a failure cancels it, so that no half document is printed.
     const auto cancelled = [&](const char* what) {
-        PrintResult result = failure(what);
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
+        PrintResult result = failure(cups, what);
+        cups.cupsCancelJob2(CUPS_HTTP_DEFAULT, dest->name, job, 0);
         return result;
     };
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, name.c_str(), CUPS_FORMAT_TEXT, 1) !=
-        HTTP_STATUS_CONTINUE)
+    if (cups.cupsStartDocument(CUPS_HTTP_DEFAULT, dest->name, job, name.c_str(), CUPS_FORMAT_TEXT,
+                               1) != HTTP_STATUS_CONTINUE)
         return cancelled("the printer refused the text");
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE)
+    if (cups.cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) !=
+        HTTP_STATUS_CONTINUE)
         return cancelled("sending the text failed");
     // The successful statuses include "ok, some options substituted".
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cups.cupsFinishDocument(CUPS_HTTP_DEFAULT, dest->name) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return cancelled("the printer did not finish the job");
     return {PrintStatus::printed, {}};
 }

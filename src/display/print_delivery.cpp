@@ -49,7 +49,10 @@ PrintDestination print_or_save(Screen& screen, Printer& printer, int message_row
 bool save_calendar(Screen& screen, int message_row, std::string_view base_name,
                    const WeekPlan& plan, std::time_t stamp) {
     const std::string file = output_file_name(base_name, ".ics");
-    if (const auto error = save_text_file(file, program_calendar(plan, base_name, stamp))) {
+    const std::optional<std::string> calendar = program_calendar(plan, base_name, stamp);
+    const std::optional<std::string> error =
+        calendar ? save_text_file(file, *calendar) : std::string(calendar_library_missing);
+    if (error) {
         message_box(screen, message_row,
                     "Your calendar could not be saved in " + file + ": " + *error);
         return false;

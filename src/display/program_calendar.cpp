@@ -5,15 +5,57 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "calc/calendar.h"
 #include "store/fact_database.h"
+#include "store/shared_library.h"
 #include "text/code_page.h"
 
 namespace {
 
+// The calls the calendar makes, found in the library loaded when a calendar is first written:
+// it brings the large ICU libraries, which start-up should not map.
+#define ICAL_FUNCTIONS(X)                                                                          \
+    X(icalcomponent_add_component)                                                                 \
+    X(icalcomponent_add_property)                                                                  \
+    X(icalcomponent_as_ical_string_r)                                                              \
+    X(icalcomponent_free)                                                                          \
+    X(icalcomponent_new_vcalendar)                                                                 \
+    X(icalcomponent_new_vevent)                                                                    \
+    X(icalproperty_new_calscale)                                                                   \
+    X(icalproperty_new_categories)                                                                 \
+    X(icalproperty_new_description)                                                                \
+    X(icalproperty_new_dtend)                                                                      \
+    X(icalproperty_new_dtstamp)                                                                    \
+    X(icalproperty_new_dtstart)                                                                    \
+    X(icalproperty_new_method)                                                                     \
+    X(icalproperty_new_prodid)                                                                     \
+    X(icalproperty_new_summary)                                                                    \
+    X(icalproperty_new_transp)                                                                     \
+    X(icalproperty_new_uid)                                                                        \
+    X(icalproperty_new_version)                                                                    \
+    X(icaltime_from_timet_with_zone)                                                               \
+    X(icaltime_null_date)                                                                          \
+    X(icaltimezone_get_utc_timezone)
+
+struct IcalCalls {
+    ICAL_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
+};
+
+// Absent when the library or one of its calls is missing.
+std::optional<IcalCalls> load_ical(const char* file_name) {
+    SharedLibrary library(file_name);
+    IcalCalls calls;
+    ICAL_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+    if (!library.error().empty())
+        return std::nullopt;
+    return calls;
+}
+
 struct ComponentDeleter {
-    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+    const IcalCalls* ical;
+    void operator()(icalcomponent* component) const { ical->icalcomponent_free(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
@@ -23,9 +65,9 @@ struct StringDeleter {
 
 constexpr std::string_view race_type = "race";
 
-icaltimetype calendar_date(double day_number) {
+icaltimetype calendar_date(const IcalCalls& ical, double day_number) {
     const Date date = date_of_day(day_number);
-    icaltimetype time = icaltime_null_date();
+    icaltimetype time = ical.icaltime_null_date();
     time.year = date.year;
     time.month = date.month;
     time.day = date.day;
@@ -79,26 +121,23 @@ std::string description_of(const DayRecord& day) {
     return description;
 }
 
-void add_property(icalcomponent* component, icalproperty* property) {
-    icalcomponent_add_property(component, property);
-}
-
-Component day_event(const DayRecord& day, double day_number, std::string_view base_name,
-                    const icaltimetype& stamp) {
-    Component event(icalcomponent_new_vevent());
-    add_property(event.get(),
-                 icalproperty_new_uid(program_event_uid(base_name, day_number).c_str()));
-    add_property(event.get(), icalproperty_new_dtstamp(stamp));
-    add_property(event.get(), icalproperty_new_dtstart(calendar_date(day_number)));
-    add_property(event.get(), icalproperty_new_dtend(calendar_date(day_number + 1)));
-    add_property(event.get(), icalproperty_new_summary(summary_of(day).c_str()));
+Component day_event(const IcalCalls& ical, const DayRecord& day, double day_number,
+                    std::string_view base_name, const icaltimetype& stamp) {
+    Component event(ical.icalcomponent_new_vevent(), {&ical});
+    const auto add = [&](icalproperty* property) {
+        ical.icalcomponent_add_property(event.get(), property);
+    };
+    add(ical.icalproperty_new_uid(program_event_uid(base_name, day_number).c_str()));
+    add(ical.icalproperty_new_dtstamp(stamp));
+    add(ical.icalproperty_new_dtstart(calendar_date(ical, day_number)));
+    add(ical.icalproperty_new_dtend(calendar_date(ical, day_number + 1)));
+    add(ical.icalproperty_new_summary(summary_of(day).c_str()));
     const std::string description = description_of(day);
     if (!description.empty())
-        add_property(event.get(), icalproperty_new_description(description.c_str()));
-    add_property(event.get(),
-                 icalproperty_new_categories(day.type == race_type ? "Running,Race" : "Running"));
+        add(ical.icalproperty_new_description(description.c_str()));
+    add(ical.icalproperty_new_categories(day.type == race_type ? "Running,Race" : "Running"));
     // A training day should not show the runner as busy all day.
-    add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    add(ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return event;
 }
 
@@ -113,22 +152,31 @@ std::string program_event_uid(std::string_view base_name, double day_number) {
            "@zarnik";
 }
 
-std::string program_calendar(const WeekPlan& plan, std::string_view base_name, std::time_t stamp) {
-    Component calendar(icalcomponent_new_vcalendar());
-    add_property(calendar.get(), icalproperty_new_version("2.0"));
-    add_property(calendar.get(), icalproperty_new_prodid("-//zarnik//running planner//EN"));
-    add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
+std::optional<std::string> program_calendar(const WeekPlan& plan, std::string_view base_name,
+                                            std::time_t stamp, const char* library) {
+    const std::optional<IcalCalls> loaded = load_ical(library);
+    if (!loaded)
+        return std::nullopt;
+    const IcalCalls& ical = *loaded;
+    Component calendar(ical.icalcomponent_new_vcalendar(), {&ical});
+    const auto add = [&](icalproperty* property) {
+        ical.icalcomponent_add_property(calendar.get(), property);
+    };
+    add(ical.icalproperty_new_version("2.0"));
+    add(ical.icalproperty_new_prodid("-//zarnik//running planner//EN"));
+    add(ical.icalproperty_new_calscale("GREGORIAN"));
+    add(ical.icalproperty_new_method(ICAL_METHOD_PUBLISH));
     const icaltimetype now =
-        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
+        ical.icaltime_from_timet_with_zone(stamp, 0, ical.icaltimezone_get_utc_timezone());
     for (const WeekRecord& week : plan)
         for (std::size_t day = 0; day < week.days.size(); ++day)
             if (!week.days[day].type.empty())
-                icalcomponent_add_component(calendar.get(),
-                                            day_event(week.days[day],
-                                                      week.start_date + static_cast<double>(day),
-                                                      base_name, now)
-                                                .release());
-    const std::unique_ptr<char, StringDeleter> text(icalcomponent_as_ical_string_r(calendar.get()));
+                ical.icalcomponent_add_component(
+                    calendar.get(),
+                    day_event(ical, week.days[day], week.start_date + static_cast<double>(day),
+                              base_name, now)
+                        .release());
+    const std::unique_ptr<char, StringDeleter> text(
+        ical.icalcomponent_as_ical_string_r(calendar.get()));
     return text ? std::string(text.get()) : std::string();
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <ctime>
 #include <string>
 #include <variant>
 
@@ -158,7 +157,7 @@ void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string
             print_program(page.db, plan, weeks, name, goal_distance, design_date);
         print_or_save(page.screen, page.printer, page_message_row, page.base_name, text);
     } else if (answer == 'C') {
-        save_calendar(page.screen, page_message_row, page.base_name, plan, std::time(nullptr));
+        save_calendar(page.screen, page_message_row, page.base_name, plan, page.clock.now());
     }
 }
 

@@ -16,4 +16,15 @@ TEST(CupsPrinter, WithoutASchedulerNothingIsPrinted) {
     ::unsetenv("CUPS_SERVER");
 }
 
+// The library is loaded at the first print: a machine without it (or with something else in its
+// place) gets a failure naming the package to install, and the caller saves the file instead.
+TEST(CupsPrinter, WithoutTheLibraryPrintingFailsNamingIt) {
+    for (const char* library : {"libzarnik-test-no-such-library.so.2", "libc.so.6"}) {
+        CupsPrinter printer(library);
+        const PrintResult result = printer.print("Running program", "Program for 10km race\n\f");
+        EXPECT_EQ(result.status, PrintStatus::failed) << library;
+        EXPECT_EQ(result.reason, "libcups2 missing") << library;
+    }
+}
+
 } // namespace

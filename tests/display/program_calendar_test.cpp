@@ -71,7 +71,7 @@ class ProgramCalendar : public ::testing::Test {
 
 TEST_F(ProgramCalendar, AnIndependentReaderFindsEveryRunWithItsDateAndSummary) {
     const std::string file = folder.folder().write(
-        "AnSmith.ics", program_calendar(fixture_plan(), "AnSmith", 1709000000));
+        "AnSmith.ics", program_calendar(fixture_plan(), "AnSmith", 1709000000).value());
     EXPECT_EQ(read_back(file),
               "2024-02-26 2024-02-27 | Intervals 8 km | 20240226-AnSmith@zarnik | Running\n"
               "    Pace 4:15/km\n"
@@ -92,10 +92,10 @@ TEST_F(ProgramCalendar, AnIndependentReaderFindsEveryRunWithItsDateAndSummary) {
 }
 
 TEST_F(ProgramCalendar, UidsDependOnlyOnTheRunnerAndTheDate) {
-    const std::string first = program_calendar(fixture_plan(), "AnSmith", 1709000000);
+    const std::string first = program_calendar(fixture_plan(), "AnSmith", 1709000000).value();
     WeekPlan changed = fixture_plan();
     changed[0].days[0] = {"fartlek", "9", "4:30/km", ":40", ""};
-    const std::string second = program_calendar(changed, "AnSmith", 1709999999);
+    const std::string second = program_calendar(changed, "AnSmith", 1709999999).value();
     const auto uids = [](const std::string& text) {
         std::string found;
         for (std::size_t at = 0; (at = text.find("UID:", at)) != std::string::npos; ++at)
@@ -103,14 +103,21 @@ TEST_F(ProgramCalendar, UidsDependOnlyOnTheRunnerAndTheDate) {
         return found;
     };
     EXPECT_EQ(uids(first), uids(second));
-    EXPECT_NE(uids(first), uids(program_calendar(fixture_plan(), "BoJones", 1709000000)));
+    EXPECT_NE(uids(first), uids(program_calendar(fixture_plan(), "BoJones", 1709000000).value()));
     EXPECT_EQ(program_event_uid("", *day_number(2024, 3, 10)), "20240310-program@zarnik");
 }
 
 TEST_F(ProgramCalendar, AnEmptyPlanIsACalendarWithoutEvents) {
     const std::string file =
-        folder.folder().write("program.ics", program_calendar({}, "", std::time(nullptr)));
+        folder.folder().write("program.ics", program_calendar({}, "", std::time(nullptr)).value());
     EXPECT_EQ(read_back(file), "");
+}
+
+// The library is loaded when a calendar is made: without it (or with something else in its
+// place) there is no calendar, and saving says which package is missing.
+TEST(ProgramCalendarLibrary, WithoutTheLibraryThereIsNoCalendar) {
+    for (const char* library : {"libzarnik-test-no-such-library.so.3", "libc.so.6"})
+        EXPECT_FALSE(program_calendar(fixture_plan(), "AnSmith", 1709000000, library)) << library;
 }
 
 TEST_F(ProgramCalendar, SavingSaysWhichFileWasWritten) {

@@ -246,6 +246,8 @@ TEST_F(ProgramPageTest, CWritesTheCalendarFile) {
     const std::string calendar = file_content("AnSmith.ics");
     EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos);
     EXPECT_NE(calendar.find("DTSTART;VALUE=DATE:20240630"), std::string::npos);
+    // Made "now" by the planner's clock, as every other date.
+    EXPECT_NE(calendar.find("DTSTAMP:20240311T120000Z"), std::string::npos);
     EXPECT_TRUE(printer.jobs.empty());
 }
 

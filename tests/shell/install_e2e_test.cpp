@@ -1,9 +1,13 @@
 // The planner as an installed tool: its command-line options, and an installation run from a
 // folder that holds none of its data files.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +72,24 @@ TEST(CommandLineOptions, AnUnknownArgumentPrintsTheUsageToStandardErrorAndEndsWi
               "zarnik: the planner needs a terminal: standard input and output must both be one\n");
 }
 
+// Installs this build with cmake --install into the prefix.
+bool install_into(const TempFolder& prefix) {
+    const std::string install = std::string("'") + ZARNIK_CMAKE + "' --install '" +
+                                ZARNIK_BUILD_DIR + "' --prefix '" + prefix.path().string() +
+                                "' >/dev/null";
+    return std::system(install.c_str()) == 0;
+}
+
 // Installed with cmake --install into a prefix of its own and started from an empty folder, the
 // planner finds its data files in <prefix>/share/zarnik, help included, and writes nothing there.
 TEST(Installation, RunsFromAFolderWithoutDataFiles) {
     if (!have_tmux())
         GTEST_SKIP() << "tmux is not installed";
     const TempFolder prefix;
-    const std::string install = std::string("'") + ZARNIK_CMAKE + "' --install '" +
-                                ZARNIK_BUILD_DIR + "' --prefix '" + prefix.path().string() +
-                                "' >/dev/null";
-    ASSERT_EQ(std::system(install.c_str()), 0);
+    ASSERT_TRUE(install_into(prefix));
     for (const char* installed :
          {"bin/zarnik", "share/zarnik/zarnik.scr", "share/zarnik/zarnik.def",
-          "share/zarnik/zarnik.hlp", "share/man/man1/zarnik.1"})
+          "share/zarnik/zarnik.hlp", "share/man/man1/zarnik.1.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix.path() / installed)) << installed;
 
     TmuxSession session("zarnik-install-e2e");
@@ -97,6 +106,59 @@ TEST(Installation, RunsFromAFolderWithoutDataFiles) {
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
     for (const auto& entry : fs::directory_iterator(session.folder()))
         EXPECT_EQ(entry.path().filename(), "run.sh"); // the pane's own script, nothing else
+}
+
+// The command lines of the manual page's EXAMPLES, as a reader would type them.
+std::vector<std::string> manual_examples(const std::string& page) {
+    std::vector<std::string> examples;
+    std::istringstream lines(page.substr(page.find(".SH EXAMPLES")));
+    bool in_example = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == ".nf" || line == ".fi") {
+            in_example = line == ".nf";
+        } else if (in_example && !line.starts_with(".")) {
+            for (std::size_t at = 0; (at = line.find("\\-", at)) != std::string::npos;)
+                line.erase(at, 1);
+            examples.push_back(line);
+        }
+    }
+    return examples;
+}
+
+// Each example of the installed manual page runs as written, one after the other, for a runner
+// whose home holds nothing yet: the planner is left with Quit, and every command ends with 0.
+TEST(ManualPage, EveryExampleRunsAsWritten) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    const TempFolder prefix;
+    ASSERT_TRUE(install_into(prefix));
+    const std::vector<std::string> examples = manual_examples(
+        run_command("zcat '" + (prefix.path() / "share/man/man1/zarnik.1.gz").string() + "'"));
+    ASSERT_FALSE(examples.empty());
+    const TempFolder home;
+    for (const std::string& example : examples) {
+        ASSERT_EQ(example.find('\''), std::string::npos) << example;
+        TmuxSession session("zarnik-manual-e2e");
+        session.start("env HOME='" + home.path().string() + "' PATH='" +
+                          (prefix.path() / "bin").string() +
+                          ":/usr/bin:/bin' TERM=tmux-256color LC_ALL=C.UTF-8 sh -c '" + example +
+                          "'\necho \"exit status $?\"\n",
+                      80, 25);
+        // Either the command ends by itself or it is the planner, waiting on its menu bar.
+        for (int waited = 0; waited < 500; ++waited) {
+            const std::string screen = session.screen_text();
+            if (screen.find("exit status") != std::string::npos)
+                break;
+            if (screen.find("Program") != std::string::npos &&
+                screen.find("Quit") != std::string::npos) {
+                session.keys("q");
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(session.wait_for("exit status 0")) << example << "\n" << session.screen_text();
+    }
+    EXPECT_TRUE(fs::is_directory(home.path() / "running"));
 }
 
 } // namespace
