@@ -4,10 +4,11 @@
 #include <cctype>
 #include <string_view>
 
-#include <dlfcn.h>
 #include <gpm.h>
 #include <linux/keyboard.h>
 #include <unistd.h>
+
+#include "store/shared_library.h"
 
 namespace {
 
@@ -60,17 +61,10 @@ std::optional<MouseEvent> mouse_event_of(const GpmReport& report) {
 }
 
 // The client library's few entry points, found by name.
-struct GpmMouse::Library {
-    void* handle = nullptr;
-    int (*open)(Gpm_Connect*, int) = nullptr;
-    int (*close)() = nullptr;
-    int (*get_event)(Gpm_Event*) = nullptr;
-    int* fd = nullptr;
-
-    ~Library() {
-        if (handle != nullptr)
-            ::dlclose(handle);
-    }
+#define GPM_FUNCTIONS(X) X(Gpm_Open) X(Gpm_Close) X(Gpm_GetEvent)
+struct GpmMouse::Calls {
+    GPM_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
+    int* fd = nullptr; // gpm_fd, the connection's descriptor
 };
 
 std::unique_ptr<GpmMouse> GpmMouse::connect() {
@@ -78,17 +72,11 @@ std::unique_ptr<GpmMouse> GpmMouse::connect() {
     // not even loaded.
     if (!on_virtual_console() || ::access(GPM_NODE_CTL, F_OK) != 0)
         return nullptr;
-    auto library = std::make_unique<Library>();
-    library->handle = ::dlopen("libgpm.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (library->handle == nullptr)
-        return nullptr;
-    library->open =
-        reinterpret_cast<int (*)(Gpm_Connect*, int)>(::dlsym(library->handle, "Gpm_Open"));
-    library->close = reinterpret_cast<int (*)()>(::dlsym(library->handle, "Gpm_Close"));
-    library->get_event =
-        reinterpret_cast<int (*)(Gpm_Event*)>(::dlsym(library->handle, "Gpm_GetEvent"));
-    library->fd = static_cast<int*>(::dlsym(library->handle, "gpm_fd"));
-    if (!library->open || !library->close || !library->get_event || !library->fd)
+    SharedLibrary library("libgpm.so.2");
+    Calls calls;
+    GPM_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+    calls.fd = library.variable<int>("gpm_fd");
+    if (!library.error().empty())
         return nullptr;
     Gpm_Connect connection{};
     connection.eventMask = GPM_DOWN | GPM_UP;
@@ -99,12 +87,12 @@ std::unique_ptr<GpmMouse> GpmMouse::connect() {
     connection.maxMod =
         static_cast<unsigned short>(~((1 << KG_SHIFT) | (1 << KG_SHIFTL) | (1 << KG_SHIFTR)));
     // A failed open has cleaned up after itself.
-    if (library->open(&connection, 0) < 0 || *library->fd < 0)
+    if (calls.Gpm_Open(&connection, 0) < 0 || *calls.fd < 0)
         return nullptr;
-    return std::unique_ptr<GpmMouse>(new GpmMouse(std::move(library)));
+    return std::unique_ptr<GpmMouse>(new GpmMouse(std::make_unique<Calls>(calls)));
 }
 
-GpmMouse::GpmMouse(std::unique_ptr<Library> library) : m_library(std::move(library)) {}
+GpmMouse::GpmMouse(std::unique_ptr<Calls> calls) : m_calls(std::move(calls)) {}
 
 GpmMouse::~GpmMouse() {
     close();
@@ -114,18 +102,18 @@ void GpmMouse::close() {
     if (!m_open)
         return;
     m_open = false;
-    m_library->close();
+    m_calls->Gpm_Close();
 }
 
 int GpmMouse::fd() const {
-    return m_open ? *m_library->fd : -1;
+    return m_open ? *m_calls->fd : -1;
 }
 
 void GpmMouse::read_events(std::deque<TerminalEvent>& events) {
     if (!m_open)
         return;
     Gpm_Event event{};
-    if (m_library->get_event(&event) <= 0) {
+    if (m_calls->Gpm_GetEvent(&event) <= 0) {
         close(); // the server went away: no more mouse, the keys go on
         return;
     }

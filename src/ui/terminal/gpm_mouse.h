@@ -35,12 +35,12 @@ class GpmMouse final : public MouseSource {
     int fd() const override;
     void read_events(std::deque<TerminalEvent>& events) override;
 
-    struct Library;
+    struct Calls;
 
   private:
-    explicit GpmMouse(std::unique_ptr<Library> library);
+    explicit GpmMouse(std::unique_ptr<Calls> calls);
     void close();
 
-    std::unique_ptr<Library> m_library;
+    std::unique_ptr<Calls> m_calls;
     bool m_open = true;
 };
