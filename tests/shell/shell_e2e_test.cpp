@@ -554,12 +554,10 @@ TEST_F(ShellEndToEnd, AStopGivesTheShellItsTerminalAndFgBringsThePlannerBack) {
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
     session.keys("Right Down");
     ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    // The pane's script runs bash, which runs the planner.
     const pid_t shell = session.program_pid();
     ASSERT_GT(shell, 0);
-    std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
-                           "/children");
-    pid_t planner = 0;
-    children >> planner;
+    const pid_t planner = TmuxSession::first_child(shell);
     ASSERT_GT(planner, 0);
     ASSERT_EQ(::kill(planner, SIGTSTP), 0);
     ASSERT_TRUE(session.wait_for("stopped with 148")) << session.screen_text();
