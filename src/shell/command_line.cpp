@@ -51,7 +51,7 @@ std::string usage_text() {
            "Options:\n"
            "  --seed N     draw the program designer's random choices from the whole number N,\n"
            "               so that the same inputs give the same program\n"
-           "  --no-mouse   leave the mouse to the terminal (for selecting text); without it a\n"
+           "  --no-mouse   leave the mouse to the terminal (to select text); without it a\n"
            "               click chooses menus, items and fields, and the wheel scrolls\n"
            "\n"
            "Files:\n"
