@@ -15,10 +15,5 @@ else
     >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
-# The README shows the screens as they are now; in review a changed screen is a changed README.
-# CI only checks them (a test), so that a README left behind fails there.
-if [ "$build" = "$root/build/test" ] && [ -z "${CI:-}" ]; then
-  python3 "$root/tools/readme_screens.py" --binary "$build/src/shell/zarnik" --data "$root/data" \
-    --update "$root/README.md" || echo "test.sh: the README's screens could not be captured" >&2
-fi
+# The tests check the README's screens and never rewrite them: tools/update-readme-screens.sh does.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

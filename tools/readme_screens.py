@@ -25,8 +25,6 @@ BEGIN_MARK = "<!-- screens: made by tools/readme_screens.py; do not edit by hand
 END_MARK = "<!-- end of screens -->"
 TODAY = "2027-01-04 08:00:00"  # a Monday
 SEED = "7"
-SKIP = 77  # CTest's skip status
-
 
 class Planner:
     """The planner in a tmux pane of its own."""
@@ -176,9 +174,10 @@ def main():
     what.add_argument("--check", metavar="README")
     what.add_argument("--update", metavar="README")
     args = parser.parse_args()
+    # Without them nothing can be checked, which is a failure, not a pass.
     if shutil.which("tmux") is None or shutil.which("faketime") is None:
         print("readme_screens: needs tmux and faketime", file=sys.stderr)
-        return SKIP
+        return 1
     new_section = section(capture(os.path.abspath(args.binary), os.path.abspath(args.data)))
     readme = args.check or args.update
     if readme is None:
@@ -197,7 +196,7 @@ def main():
     sys.stdout.writelines(
         __import__("difflib").unified_diff(text[begin:end].splitlines(True),
                                            new_section.splitlines(True), "README", "now"))
-    print("readme_screens: the screens differ from %s; run ./test.sh to update it" % readme,
+    print("readme_screens: the screens differ from %s; run tools/update-readme-screens.sh to update it" % readme,
           file=sys.stderr)
     return 1
 

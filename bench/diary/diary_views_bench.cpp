@@ -69,7 +69,7 @@ const Fixture& fixture() {
 // open, and the diary's opener.
 struct ViewScreen {
     ViewScreen(const Fixture& f, int window) : clock(f.today) {
-        screen.open_window(window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
     }
     FixedClock clock;
     ScriptedTerminal terminal;

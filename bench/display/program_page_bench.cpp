@@ -17,6 +17,7 @@
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/runner_profile.h"
 #include "support/scripted_terminal.h"
 #include "ui/screen.h"
 
@@ -31,19 +32,8 @@ struct Runner {
     Runner() {
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.scr");
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
-        db.set_field("input", "FirstName", "anne");
-        db.set_field("input", "LastName", "smith");
-        db.set_field("input", "WeekDist", "30");
-        db.set_field("input", "LongRun", "12");
-        db.set_field("input", "Time10min", "48");
-        db.set_field("input", "Time10sec", "0");
-        db.set_field("race_goal", "GoalDist", "10");
-        db.set_field("race_goal", "GoalTimeMins", "46");
-        db.set_field("race_goal", "GoalTimeSecs", "0");
-        const Date race = date_of_day(today_day_number(clock) + 7.0 * (plan_weeks - 1) + 6);
-        db.set_field("race_goal", "GoalDateDay", std::to_string(race.day));
-        db.set_field("race_goal", "GoalDateMonth", std::to_string(race.month));
-        db.set_field("race_goal", "GoalDateYear", std::to_string(race.year));
+        fill_runner_profile(db);
+        set_race_in_weeks(db, clock, plan_weeks);
     }
 };
 

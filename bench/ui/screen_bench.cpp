@@ -13,7 +13,7 @@ void redraw_and_poll(benchmark::State& state) {
     ScriptedTerminal terminal;
     terminal.set_idle_limit(1 << 30);
     Screen screen(terminal);
-    screen.open_window(81, 66, 23, "", 0, 0, 25, 80);
+    screen.open_window(81, 66, 23, "", Rect{0, 0, 25, 80});
     for (auto _ : state) {
         for (int row = 0; row < 23; ++row) {
             screen.set_field_attribute(row, 10, 30, 112);
@@ -29,9 +29,9 @@ void open_and_remove_window(benchmark::State& state) {
     ScriptedTerminal terminal;
     Screen screen(terminal);
     for (int i = 0; i < 40; ++i)
-        screen.open_window(1 + i, 7, 7, "under", i % 20, i, 5, 40);
+        screen.open_window(1 + i, 7, 7, "under", Rect{i % 20, i, 5, 40});
     for (auto _ : state) {
-        screen.open_window(81, 112, 7, "pop-up", 5, 20, 10, 30);
+        screen.open_window(81, 112, 7, "pop-up", Rect{5, 20, 10, 30});
         screen.write_field(0, 0, 28, "Monday");
         screen.remove_window();
     }
@@ -43,7 +43,7 @@ void select_buried_window(benchmark::State& state) {
     ScriptedTerminal terminal;
     Screen screen(terminal);
     for (int i = 0; i < 48; ++i)
-        screen.open_window(1 + i, 7, 7, "", i % 20, i, 5, 40);
+        screen.open_window(1 + i, 7, 7, "", Rect{i % 20, i, 5, 40});
     int bottom = 1;
     for (auto _ : state) {
         screen.select_window(bottom);

@@ -11,6 +11,7 @@
 #include "calc/race_pace.h"
 #include "calc/rounding.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ CurrentAbility estimate_current_ability(FactDatabase& db, const Clock& clock) {
     const int distance = std::max(goal_distance(db), 0);
     const int over = distance > 0 ? distance : default_goal_distance;
     const double race_pace = solve_race_pace(ability->pace, over, SearchStart::Up);
-    db.set_real("time_easy", race_pace * over);
+    db.set_real(setting::time_easy, race_pace * over);
     return CurrentAbility{distance, race_pace, ability->runner_class};
 }
 
@@ -55,20 +56,20 @@ bool suggest_goal(FactDatabase& db, const Clock& clock) {
         db.set_field("race_goal", "GoalDist", std::to_string(distance));
     }
 
-    int long_run_day = db.get_int("longrunday");
+    int long_run_day = db.get_int(setting::long_run_day);
     if (long_run_day == 0)
         long_run_day = sunday;
-    db.set_int("longrunday", long_run_day);
+    db.set_int(setting::long_run_day, long_run_day);
 
     const int train_days = suggested_train_days(current.runner_class, distance);
-    db.set_int("traindays", train_days);
+    db.set_int(setting::train_days, train_days);
 
     auto run_days = db.find_run_days();
     if (!run_days || static_cast<int>(run_days->size()) < train_days)
         db.set_run_days({1, 2, 3, 4, 5, 6, 7});
 
     class_parameters(db, current.runner_class);
-    db.set_int("speed_days", db.get_int("speed_work"));
+    db.set_int(setting::speed_days, db.get_int(setting::speed_work));
 
     auto weeks = store_weeks_to_race(db, clock, distance);
     if (!weeks)

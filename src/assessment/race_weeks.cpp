@@ -10,6 +10,7 @@
 #include "calc/clock.h"
 #include "calc/rounding.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ std::optional<RaceWeeks> weeks_to_race(const FactDatabase& db, const Clock& cloc
 std::optional<RaceWeeks> store_weeks_to_race(FactDatabase& db, const Clock& clock, int distance) {
     auto result = weeks_to_race(db, clock, distance);
     if (result) {
-        db.set_int("no_weeks", result->weeks);
-        db.set_real("goal_date", result->race_day);
+        db.set_int(setting::no_weeks, result->weeks);
+        db.set_real(setting::goal_date, result->race_day);
     }
     return result;
 }

@@ -1,15 +1,16 @@
 #include "assessment/rating_advice.h"
 
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 RatingAdvice rating_advice(const FactDatabase& db) {
     RatingAdvice lines;
     lines[0] = "The Success Rating is my 'guess' at how likely you are to achieve your goal.";
     lines[8] = "Selecting 'Suggest a Goal' from the menu will produce an attainable target.";
 
-    auto speed = db.find_real("fact_speed");
-    auto time = db.find_real("fact_time");
-    auto day = db.find_real("fact_day");
+    auto speed = db.find_real(setting::fact_speed);
+    auto time = db.find_real(setting::fact_time);
+    auto day = db.find_real(setting::fact_day);
     if (!speed || !time || !day) {
         lines[1] = "No program has been designed yet, so there is no rating to explain.";
         lines[3] = "Selecting 'Plan a Program' from the menu will design one and rate it.";

@@ -10,6 +10,7 @@
 #include "calc/clock.h"
 #include "calc/race_pace.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ RunnerClass class_of_pace(double adjusted_pace) {
 }
 
 std::optional<Ability> ability_and_class(FactDatabase& db, const Clock& clock) {
-    const int age = db.get_int("age");
+    const int age = db.get_int(setting::age);
     const std::string sex = db.get_field("input", "Sex");
     auto results = race_results(db, clock);
     if (!results)
@@ -125,17 +126,17 @@ std::optional<Ability> ability_and_class(FactDatabase& db, const Clock& clock) {
     if (sex == "f")
         adjusted /= 1.13;
     const RunnerClass runner_class = class_of_pace(adjusted);
-    db.set_real("pace", pace);
+    db.set_real(setting::pace, pace);
     return Ability{runner_class, pace};
 }
 
 void class_parameters(FactDatabase& db, RunnerClass runner_class) {
-    auto train_days = db.find_int("traindays");
+    auto train_days = db.find_int(setting::train_days);
     if (!train_days || *train_days <= 1 || *train_days > 7) {
-        db.set_str("runner", std::string(runner_class_name(runner_class)));
-        db.set_int("speed_work", 0);
-        db.set_real("long_percent", 1.0);
-        db.set_real("other_percent", 0.0);
+        db.set_str(setting::runner_class, std::string(runner_class_name(runner_class)));
+        db.set_int(setting::speed_work, 0);
+        db.set_real(setting::long_percent, 1.0);
+        db.set_real(setting::other_percent, 0.0);
         return;
     }
     // Indexed by class number - 1 and by training days - 2.
@@ -145,14 +146,14 @@ void class_parameters(FactDatabase& db, RunnerClass runner_class) {
     const int k = class_number(runner_class) - 1;
     const int days = *train_days;
     const double long_percent = long_base[k] * days_factor[days - 2];
-    db.set_int("speed_work", speed_work[k]);
-    db.set_real("long_percent", long_percent);
-    db.set_real("other_percent", (1 - long_percent) / (days - 1));
-    db.set_str("runner", std::string(runner_class_name(runner_class)));
+    db.set_int(setting::speed_work, speed_work[k]);
+    db.set_real(setting::long_percent, long_percent);
+    db.set_real(setting::other_percent, (1 - long_percent) / (days - 1));
+    db.set_str(setting::runner_class, std::string(runner_class_name(runner_class)));
 }
 
 std::optional<AssessmentStart> assess_runner(FactDatabase& db, const Clock& clock) {
-    const int weeks = db.get_int("no_weeks");
+    const int weeks = db.get_int(setting::no_weeks);
     AssessmentStart start;
     start.first_week_type = weeks % 2 == 0 ? "hard" : "easy";
 
@@ -161,7 +162,7 @@ std::optional<AssessmentStart> assess_runner(FactDatabase& db, const Clock& cloc
         return std::nullopt;
     class_parameters(db, ability->runner_class);
 
-    const int long_run_day = db.get_int("longrunday");
+    const int long_run_day = db.get_int(setting::long_run_day);
     const bool easy_before =
         ability->runner_class == RunnerClass::champion && long_run_day != 7 && long_run_day != 4;
     start.first_session_kind = easy_before ? "easy" : "long";
@@ -171,13 +172,13 @@ std::optional<AssessmentStart> assess_runner(FactDatabase& db, const Clock& cloc
         return std::nullopt;
     if (!training_targets(db, weeks, *weekly_distance))
         return std::nullopt;
-    auto current = current_distance(db, *weekly_distance, db.get_int("traindays"));
+    auto current = current_distance(db, *weekly_distance, db.get_int(setting::train_days));
     if (!current)
         return std::nullopt;
-    db.set_int("current_dist", *current);
+    db.set_int(setting::current_dist, *current);
     auto long_run = current_long_run(db, *current);
     if (!long_run)
         return std::nullopt;
-    db.set_int("long_current", *long_run);
+    db.set_int(setting::long_current, *long_run);
     return start;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int class_number(RunnerClass runner_class) {
 }
 
 std::optional<RunnerClass> stored_runner_class(const FactDatabase& db) {
-    auto name = db.find_str("runner");
+    auto name = db.find_str(setting::runner_class);
     if (!name)
         return std::nullopt;
     return runner_class_from_name(*name);

@@ -7,6 +7,7 @@
 #include "calc/race_pace.h"
 #include "calc/rounding.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ std::string_view rating_word(double score) {
 
 std::optional<SuccessRating> success_rating(FactDatabase& db, int weeks, int weekly_distance) {
     auto goal = find_goal_distance(db);
-    auto train_days = db.find_int("traindays");
-    auto pace = db.find_real("pace");
-    auto train_pace = db.find_real("train_pace");
+    auto train_days = db.find_int(setting::train_days);
+    auto pace = db.find_real(setting::pace);
+    auto train_pace = db.find_real(setting::train_pace);
     if (!goal || !train_days || !pace || !train_pace)
         return std::nullopt;
 
@@ -96,10 +97,10 @@ std::optional<SuccessRating> success_rating(FactDatabase& db, int weeks, int wee
     rating.fact_time = time_factor(effective_weeks(weeks, weekly_distance), *goal);
 
     const double score = rating.fact_day * rating.fact_time * rating.fact_speed;
-    db.set_real("fact_speed", rating.fact_speed);
-    db.set_real("fact_time", rating.fact_time);
-    db.set_real("fact_day", rating.fact_day);
+    db.set_real(setting::fact_speed, rating.fact_speed);
+    db.set_real(setting::fact_time, rating.fact_time);
+    db.set_real(setting::fact_day, rating.fact_day);
     rating.word = rating_word(score);
-    db.set_str("success", std::string(rating.word));
+    db.set_str(setting::success, std::string(rating.word));
     return rating;
 }

@@ -9,6 +9,7 @@
 #include "calc/race_pace.h"
 #include "calc/rounding.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -73,22 +74,22 @@ bool training_targets(FactDatabase& db, int weeks, int weekly_distance) {
         return false;
     auto runner_class = stored_runner_class(db);
     if (*goal < short_goal)
-        db.set_int("long_target", short_goal_long_run);
+        db.set_int(setting::long_target, short_goal_long_run);
     else if (runner_class)
-        db.set_int("long_target", long_run_target(*goal, *runner_class));
+        db.set_int(setting::long_target, long_run_target(*goal, *runner_class));
     else
         return false;
 
-    auto train_days = db.find_int("traindays");
+    auto train_days = db.find_int(setting::train_days);
     if (!runner_class || !train_days)
         return false;
     const int peak = peak_weekly_distance(*goal, *runner_class, *train_days);
 
     const double pace = goal_pace(db);
-    db.set_real("train_pace", pace / distance_factor(*goal, pace));
+    db.set_real(setting::train_pace, pace / distance_factor(*goal, pace));
     if (!success_rating(db, weeks, weekly_distance))
         return false;
-    db.set_int("week_dist_aim", peak);
+    db.set_int(setting::week_dist_aim, peak);
     return true;
 }
 
@@ -127,7 +128,7 @@ std::optional<int> current_distance(const FactDatabase& db, int weekly_distance,
 std::optional<int> current_long_run(const FactDatabase& db, int current) {
     auto given = field_int(db.get_field("input", "LongRun"));
     auto weekly = field_int(db.get_field("input", "WeekDist"));
-    auto share = db.find_real("long_percent");
+    auto share = db.find_real(setting::long_percent);
     if (!given || !weekly || !share)
         return std::nullopt;
     const int estimate = round_to_int(current * *share);

@@ -8,6 +8,7 @@
 #include "designer/design_settings.h"
 #include "designer/week_growth.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -30,24 +31,25 @@ std::optional<WeekType> week_type_from_text(std::string_view text) {
 }
 
 bool has_design_inputs(const FactDatabase& db) {
-    return find_goal_distance(db) && db.find_int("current_dist") && db.find_int("long_current") &&
-           db.find_real("other_percent") && db.find_real("pace") && db.find_real("train_pace");
+    return find_goal_distance(db) && db.find_int(setting::current_dist) &&
+           db.find_int(setting::long_current) && db.find_real(setting::other_percent) &&
+           db.find_real(setting::pace) && db.find_real(setting::train_pace);
 }
 
 void begin_week(FactDatabase& db, int week, WeekType type) {
-    db.set_str("week_type", std::string(week_type_name(type)));
+    db.set_str(setting::week_type, std::string(week_type_name(type)));
     week_phase(db, week);
-    db.set_int("day_count", 0);
-    db.set_int("available_days", list_length(run_days(db)));
+    db.set_int(setting::day_count, 0);
+    db.set_int(setting::available_days, list_length(run_days(db)));
 }
 
 WeekRecord design_week(DesignContext& ctx, double start_date, int week,
                        std::string_view previous_type) {
     FactDatabase& db = ctx.db;
-    db.set_int("fast", 0);
-    db.set_int("easy", 0);
-    db.set_str("long", std::string(state_not_run));
-    db.set_str("hills", std::string(state_not_run));
+    db.set_int(setting::fast_sessions, 0);
+    db.set_int(setting::easy_runs, 0);
+    db.set_str(setting::long_run_state, std::string(state_not_run));
+    db.set_str(setting::hills_state, std::string(state_not_run));
 
     WeekRecord record;
     record.start_date = start_date;
@@ -58,9 +60,9 @@ WeekRecord design_week(DesignContext& ctx, double start_date, int week,
         designed = design_day(ctx, day, week, start_date + (day - 1), previous);
         if (day < days_per_week) {
             if (!designed.type.empty())
-                db.set_int("day_count", db.get_int("day_count") + 1);
+                db.set_int(setting::day_count, db.get_int(setting::day_count) + 1);
             if (is_run_day(db, day))
-                db.set_int("available_days", db.get_int("available_days") - 1);
+                db.set_int(setting::available_days, db.get_int(setting::available_days) - 1);
         }
         previous = designed.type;
     }

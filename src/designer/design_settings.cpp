@@ -4,9 +4,10 @@
 
 #include "calc/list_ops.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 int program_weeks(const FactDatabase& db) {
-    return std::max(1, db.get_int("no_weeks"));
+    return std::max(1, db.get_int(setting::no_weeks));
 }
 
 std::vector<int> run_days(const FactDatabase& db) {

@@ -8,6 +8,7 @@
 #include "calc/rounding.h"
 #include "designer/design_settings.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ int grown_long_run(const FactDatabase& db, int week, int lc, int lt, int old_dis
     int step = new_dist - old_dist;
 
     auto capped = [&] {
-        auto most = db.find_real("long_percent");
+        auto most = db.find_real(setting::long_percent);
         bool too_large = most && new_dist > 0 && static_cast<double>(ordinary) / new_dist > *most;
         int candidate = too_large ? lc + (ordinary - lc) / 2 : ordinary;
         return std::min(candidate, lt);
@@ -80,7 +81,7 @@ std::optional<Phase> phase_from_text(std::string_view text) {
 
 Phase week_phase(FactDatabase& db, int week) {
     Phase phase = phase_of(week, program_weeks(db));
-    db.set_str("phase", std::string(phase_name(phase)));
+    db.set_str(setting::phase, std::string(phase_name(phase)));
     return phase;
 }
 
@@ -96,40 +97,40 @@ double other_share(int week_dist, int long_run, int train_days) {
 }
 
 void long_run_step(FactDatabase& db, int week, int old_dist, int new_dist) {
-    auto stored = db.find_int("long_current");
+    auto stored = db.find_int(setting::long_current);
     if (!stored)
         return;
-    int lt = db.get_int("long_target");
-    int td = db.get_int("traindays");
+    int lt = db.get_int(setting::long_target);
+    int td = db.get_int(setting::train_days);
     // A runner without a long run grows one from 1 km; the ratio to the target needs a positive
     // start.
     int lc = std::max(*stored, 1);
     if (lt > lc) {
         int long_run = grown_long_run(db, week, lc, lt, old_dist, new_dist);
-        db.set_int("long_current", long_run);
-        db.set_real("other_percent", other_share(new_dist, long_run, td));
+        db.set_int(setting::long_current, long_run);
+        db.set_real(setting::other_percent, other_share(new_dist, long_run, td));
     } else {
-        db.set_real("other_percent", other_share(new_dist, *stored, td));
+        db.set_real(setting::other_percent, other_share(new_dist, *stored, td));
     }
 }
 
 void advance_week(FactDatabase& db, int week) {
-    auto current = db.find_int("current_dist");
+    auto current = db.find_int(setting::current_dist);
     if (!current)
         return;
     double grown = grow(*current);
-    auto aim = db.find_int("week_dist_aim");
+    auto aim = db.find_int(setting::week_dist_aim);
     if (aim && grown <= *aim) {
         int next = round_to_int(grown);
-        db.set_int("current_dist", next);
+        db.set_int(setting::current_dist, next);
         long_run_step(db, week, *current, next);
         return;
     }
     // Past its aim the weekly distance still grows while the long run is below its target.
-    auto long_run = db.find_int("long_current");
-    if (long_run && db.get_int("long_target") > *long_run) {
+    auto long_run = db.find_int(setting::long_current);
+    if (long_run && db.get_int(setting::long_target) > *long_run) {
         int next = round_to_int(grown);
         long_run_step(db, week, *current, next);
-        db.set_int("current_dist", next);
+        db.set_int(setting::current_dist, next);
     }
 }

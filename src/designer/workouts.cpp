@@ -9,20 +9,11 @@
 #include "designer/design_settings.h"
 #include "designer/week_growth.h"
 #include "designer/workout_texts.h"
+#include "designer/workout_types.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, double>, 8> type_offsets{{
-    {"long", 1.0},
-    {"form", 0.9},
-    {"hills", 0.8},
-    {"fartlek", 0.6},
-    {"threshold", 0.4},
-    {"intervals", 0},
-    {"stride_out", 0},
-    {"easy", 1.1},
-}};
 
 constexpr std::string_view threshold_comment = "Build slowly, run fast, finish slow";
 constexpr std::string_view fartlek_comment = "Vary the pace of your run";
@@ -40,11 +31,12 @@ double week_type_pace(const FactDatabase& db, std::string_view type, int week) {
 
 // The distance of one run other than the long run: the weekly distance times its share.
 double run_share(const FactDatabase& db) {
-    return db.find_int("current_dist").value_or(0) * db.find_real("other_percent").value_or(0.0);
+    return db.find_int(setting::current_dist).value_or(0) *
+           db.find_real(setting::other_percent).value_or(0.0);
 }
 
 Phase current_phase(const FactDatabase& db) {
-    auto text = db.find_str("phase");
+    auto text = db.find_str(setting::phase);
     return text ? phase_from_text(*text).value_or(Phase::complex) : Phase::complex;
 }
 
@@ -98,8 +90,8 @@ Workout strides_workout(const FactDatabase& db, int dist, double pace) {
 } // namespace
 
 double base_pace(const FactDatabase& db, int weeks_done, int weeks) {
-    double ability = db.find_real("pace").value_or(unknown_pace);
-    double target = db.find_real("train_pace").value_or(ability);
+    double ability = db.find_real(setting::pace).value_or(unknown_pace);
+    double target = db.find_real(setting::train_pace).value_or(ability);
     double passed = static_cast<double>(weeks_done) / weeks;
     if (ability < target)
         return (target + ability) / 2;
@@ -109,10 +101,8 @@ double base_pace(const FactDatabase& db, int weeks_done, int weeks) {
 }
 
 double type_offset(std::string_view type) {
-    for (const auto& [name, offset] : type_offsets)
-        if (name == type)
-            return offset;
-    return 0;
+    const WorkoutType* known = find_workout_type(type);
+    return known ? known->pace_offset : 0;
 }
 
 double type_pace(const FactDatabase& db, std::string_view type, int weeks_done, int weeks) {
@@ -122,18 +112,18 @@ double type_pace(const FactDatabase& db, std::string_view type, int weeks_done, 
 DayRecord race_day(const FactDatabase& db) {
     int dist = goal_distance(db);
     double pace = goal_pace(db);
-    return DayRecord{"race", db.get_field("race_goal", "GoalDist"), pace_text(pace),
-                     duration_text(dist * pace / 60),
+    return DayRecord{std::string(workout::race), db.get_field("race_goal", "GoalDist"),
+                     pace_text(pace), duration_text(dist * pace / 60),
                      "Goal " + duration_text(dist * pace) + "   Consult me for tactics"};
 }
 
 DayRecord long_run(const FactDatabase& db, int week) {
-    int current = db.find_int("long_current").value_or(0);
+    int current = db.find_int(setting::long_current).value_or(0);
     int dist = current;
-    if (!setting_is(db, "week_type", "hard") && current > 25)
+    if (!setting_is(db, setting::week_type, "hard") && current > 25)
         dist = round_to_int(0.7 * current);
-    double pace = week_type_pace(db, "long", week);
-    return run_record("long", dist, pace, dist * pace / 60, "Don't run too hard");
+    double pace = week_type_pace(db, workout::long_run, week);
+    return run_record(workout::long_run, dist, pace, dist * pace / 60, "Don't run too hard");
 }
 
 std::optional<DayRecord> session_a(DesignContext& ctx, int week) {
@@ -141,19 +131,19 @@ std::optional<DayRecord> session_a(DesignContext& ctx, int week) {
     std::string_view type;
     switch (current_phase(ctx.db)) {
     case Phase::base:
-        type = "form";
+        type = workout::form;
         break;
     case Phase::strength:
-        type = "hills";
+        type = workout::hills;
         break;
     case Phase::speed:
-        type = "intervals";
+        type = workout::intervals;
         break;
     case Phase::taper:
-        type = "stride_out";
+        type = workout::stride_out;
         break;
     case Phase::complex:
-        type = ctx.random.next() < rare_session_draw ? "hills" : "intervals";
+        type = ctx.random.next() < rare_session_draw ? workout::hills : workout::intervals;
         break;
     }
     double pace = week_type_pace(ctx.db, type, week);
@@ -161,7 +151,7 @@ std::optional<DayRecord> session_a(DesignContext& ctx, int week) {
     if (!workout)
         return std::nullopt;
     double minutes = dist * workout->pace;
-    if (type == "intervals")
+    if (type == workout::intervals)
         minutes += 15; // the recoveries
     return run_record(type, dist, workout->pace, minutes / 60, std::move(workout->comment));
 }
@@ -172,19 +162,19 @@ DayRecord session_b(DesignContext& ctx, int week) {
     switch (current_phase(ctx.db)) {
     case Phase::base:
     case Phase::speed:
-        type = "threshold";
+        type = workout::threshold;
         comment = threshold_comment;
         break;
     case Phase::strength:
-        type = "fartlek";
+        type = workout::fartlek;
         comment = fartlek_comment;
         break;
     case Phase::taper:
-        type = "easy";
+        type = workout::easy;
         break;
     case Phase::complex: {
         bool fartlek = ctx.random.next() < rare_session_draw;
-        type = fartlek ? "fartlek" : "threshold";
+        type = fartlek ? workout::fartlek : workout::threshold;
         comment = fartlek ? fartlek_comment : threshold_comment;
         break;
     }
@@ -195,32 +185,32 @@ DayRecord session_b(DesignContext& ctx, int week) {
 }
 
 DayRecord easy_run(FactDatabase& db, int week, double date) {
-    int easy = db.get_int("easy");
+    int easy = db.get_int(setting::easy_runs);
     double dist = run_share(db) * (0.8 + 0.4 * (easy % 2));
-    db.set_int("easy", easy + 1);
-    if (auto race = db.find_real("goal_date")) {
+    db.set_int(setting::easy_runs, easy + 1);
+    if (auto race = db.find_real(setting::goal_date)) {
         double days_to_race = *race - date;
         if (days_to_race < 4)
             dist = dist / (4.2 - days_to_race);
     }
     int km = round_to_int(dist);
-    double pace = week_type_pace(db, "easy", week);
-    return run_record("easy", km, pace, km * pace / 60, "");
+    double pace = week_type_pace(db, workout::easy, week);
+    return run_record(workout::easy, km, pace, km * pace / 60, "");
 }
 
 std::optional<Workout> compose_workout(DesignContext& ctx, std::string_view type, int dist,
                                        double pace) {
-    if (type == "form")
+    if (type == workout::form)
         return Workout{"Try some accelerations", pace};
-    if (type == "hills") {
-        if (setting_is(ctx.db, "hills", state_run))
+    if (type == workout::hills) {
+        if (setting_is(ctx.db, setting::hills_state, state_run))
             return std::nullopt;
-        ctx.db.set_str("hills", std::string(state_run));
+        ctx.db.set_str(setting::hills_state, std::string(state_run));
         return hills_workout(dist, pace);
     }
-    if (type == "intervals")
+    if (type == workout::intervals)
         return intervals_workout(ctx, dist, pace);
-    if (type == "stride_out")
+    if (type == workout::stride_out)
         return strides_workout(ctx.db, dist, pace);
     return std::nullopt;
 }
@@ -229,8 +219,8 @@ Repetition interval_repetition(const FactDatabase& db, double r) {
     constexpr Repetition mile{1.6, 0.96};
     constexpr Repetition quarter{0.4, 0.88};
     int goal = goal_distance(db);
-    int sessions = db.get_int("speed_days");
-    if (goal >= 30 && sessions == 3 && db.get_int("fast") == 1)
+    int sessions = db.get_int(setting::speed_days);
+    if (goal >= 30 && sessions == 3 && db.get_int(setting::fast_sessions) == 1)
         return mile;
     if (goal >= 30 && sessions < 3 && r <= 0.4)
         return mile;

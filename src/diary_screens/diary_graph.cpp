@@ -111,7 +111,7 @@ void DiaryGraph::read_weeks() {
     m_scale_top = graph_scale_top(largest);
 }
 
-DiaryGraph::KeyResult DiaryGraph::handle_mouse(const MouseEvent& mouse) {
+KeyResult DiaryGraph::handle_mouse(const MouseEvent& mouse) {
     if (mouse.action == MouseAction::wheel_up)
         return handle_key(KeyKind::left);
     if (mouse.action == MouseAction::wheel_down)
@@ -119,7 +119,7 @@ DiaryGraph::KeyResult DiaryGraph::handle_mouse(const MouseEvent& mouse) {
     return KeyResult::unchanged;
 }
 
-DiaryGraph::KeyResult DiaryGraph::handle_key(Key key) {
+KeyResult DiaryGraph::handle_key(Key key) {
     if (is_exit_key(key))
         return KeyResult::leave;
     if (key == Key::fkey(1))
@@ -148,7 +148,7 @@ DiaryGraph::KeyResult DiaryGraph::handle_key(Key key) {
         return KeyResult::unchanged;
     }
     read_weeks();
-    return m_end_week == before ? KeyResult::unchanged : KeyResult::moved;
+    return m_end_week == before ? KeyResult::unchanged : KeyResult::done;
 }
 
 void DiaryGraph::draw(Screen& screen) const {
@@ -226,23 +226,21 @@ void DiaryGraph::draw(Screen& screen) const {
 void diary_graph_screen(Diary& diary, Screen& screen, const Clock& clock,
                         const std::function<void()>& help) {
     const Rect& r = diary_graph_rect;
-    screen.open_window(diary_graph_window, normal_attribute, no_frame, "", r.row, r.column,
-                       r.height, r.width);
+    screen.open_window(diary_graph_window, normal_attribute, no_frame, "", r);
     DiaryGraph graph(diary, clock);
     for (;;) {
         graph.draw(screen);
         const InputEvent input = screen.read_input();
         const auto* mouse = std::get_if<MouseEvent>(&input);
         switch (mouse ? graph.handle_mouse(*mouse) : graph.handle_key(std::get<Key>(input))) {
-        case DiaryGraph::KeyResult::help:
+        case KeyResult::help:
             if (help)
                 help();
             break;
-        case DiaryGraph::KeyResult::leave:
+        case KeyResult::leave:
             screen.remove_window(diary_graph_window, RestoreScreen::yes);
             return;
-        case DiaryGraph::KeyResult::moved:
-        case DiaryGraph::KeyResult::unchanged:
+        default:
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/key_result.h"
 #include "ui/mouse_event.h"
 
 class Clock;
@@ -43,7 +44,6 @@ class DiaryGraph {
   public:
     DiaryGraph(Diary& diary, const Clock& clock);
 
-    enum class KeyResult { moved, unchanged, help, leave };
     KeyResult handle_key(Key key);
     // A notch of the wheel moves a week, up to earlier weeks as Left, down as Right; the other
     // mouse events do nothing.

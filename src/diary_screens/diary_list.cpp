@@ -323,28 +323,28 @@ bool DiaryList::scroll_by(int lines) {
     return moved;
 }
 
-ListKeyResult DiaryList::handle_mouse(const MouseEvent& mouse) {
+KeyResult DiaryList::handle_mouse(const MouseEvent& mouse) {
     if (m_weeks.empty() || !is_wheel(mouse))
-        return ListKeyResult::unchanged;
+        return KeyResult::unchanged;
     const bool moved =
         scroll_by(mouse.action == MouseAction::wheel_down ? wheel_lines : -wheel_lines);
     keep_selection_in_view();
-    return moved ? ListKeyResult::moved : ListKeyResult::unchanged;
+    return moved ? KeyResult::done : KeyResult::unchanged;
 }
 
-ListKeyResult DiaryList::handle_key(Key key) {
+KeyResult DiaryList::handle_key(Key key) {
     if (is_exit_key(key))
-        return ListKeyResult::leave;
+        return KeyResult::leave;
     if (key == Key::fkey(1))
-        return ListKeyResult::help;
+        return KeyResult::help;
     if (ascii_upper(key.char_value()) == 'E')
-        return ListKeyResult::export_csv;
+        return KeyResult::command;
     if (m_weeks.empty())
-        return ListKeyResult::unchanged;
+        return KeyResult::unchanged;
     bool moved = false;
     switch (key.kind()) {
     case KeyKind::cr:
-        return selected_day() ? ListKeyResult::open_entry : ListKeyResult::unchanged;
+        return selected_day() ? KeyResult::open : KeyResult::unchanged;
     case KeyKind::down:
         moved = move_by(1);
         break;
@@ -357,15 +357,15 @@ ListKeyResult DiaryList::handle_key(Key key) {
         break;
     case KeyKind::home:
         go_home();
-        return ListKeyResult::moved;
+        return KeyResult::done;
     case KeyKind::end:
         go_end();
-        return ListKeyResult::moved;
+        return KeyResult::done;
     default:
-        return ListKeyResult::unchanged;
+        return KeyResult::unchanged;
     }
     keep_selection_in_view();
-    return moved ? ListKeyResult::moved : ListKeyResult::unchanged;
+    return moved ? KeyResult::done : KeyResult::unchanged;
 }
 
 std::optional<double> DiaryList::selected_day() const {
@@ -421,8 +421,7 @@ void DiaryList::draw(Screen& screen) const {
 void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
                        const DiaryListActions& actions) {
     const Rect& r = diary_list_rect;
-    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r.row, r.column, r.height,
-                       r.width);
+    screen.open_window(diary_list_window, normal_attribute, no_frame, "", r);
     screen.write_field(0, (line_width - static_cast<int>(title.size())) / 2,
                        static_cast<int>(title.size()), title);
     screen.write_field(1, 0, line_width, heading);
@@ -433,26 +432,25 @@ void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
         const InputEvent input = screen.read_input();
         const auto* mouse = std::get_if<MouseEvent>(&input);
         switch (mouse ? list.handle_mouse(*mouse) : list.handle_key(std::get<Key>(input))) {
-        case ListKeyResult::open_entry:
+        case KeyResult::open:
             if (const auto day = list.selected_day()) {
                 if (actions.open_entry)
                     actions.open_entry(*day);
                 list.reload_at(*day);
             }
             break;
-        case ListKeyResult::export_csv:
+        case KeyResult::command:
             if (actions.export_csv)
                 actions.export_csv();
             break;
-        case ListKeyResult::help:
+        case KeyResult::help:
             if (actions.help)
                 actions.help();
             break;
-        case ListKeyResult::leave:
+        case KeyResult::leave:
             screen.remove_window(diary_list_window, RestoreScreen::yes);
             return;
-        case ListKeyResult::moved:
-        case ListKeyResult::unchanged:
+        default:
             break;
         }
     }

@@ -10,6 +10,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/key_result.h"
 #include "ui/mouse_event.h"
 
 class Clock;
@@ -63,19 +64,16 @@ class DiaryWeeks {
     double m_this_week;
 };
 
-// What a key did to the list.
-enum class ListKeyResult { moved, unchanged, open_entry, export_csv, help, leave };
-
 // The list as it stands: the weeks in reach of the screen, the first line shown and the
 // selected one, both counted over the lines of the loaded weeks.
 class DiaryList {
   public:
     DiaryList(Diary& diary, const Clock& clock);
 
-    ListKeyResult handle_key(Key key);
+    KeyResult handle_key(Key key);
     // A notch of the wheel scrolls by wheel_lines, the selection moving with the lines where it
     // can; the other mouse events do nothing.
-    ListKeyResult handle_mouse(const MouseEvent& mouse);
+    KeyResult handle_mouse(const MouseEvent& mouse);
     // Shows the lines in the current window, the selected one in reverse.
     void draw(Screen& screen) const;
     // The entry on the selected line; absent on a week line or in an empty list.

@@ -220,8 +220,8 @@ Key edit_keeping_entry(Diary& diary, const FactDatabase& db, const Clock& clock,
 
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form, DiaryStart start) {
-    screen.open_window(diary_window, normal_attribute, no_frame, "", 0, 0, screen_rows,
-                       screen_columns);
+    screen.open_window(diary_window, normal_attribute, no_frame, "",
+                       Rect{0, 0, screen_rows, screen_columns});
     std::optional<DiaryRecord> first;
     if (start.day)
         first = find_entry(diary, *start.day);

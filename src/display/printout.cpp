@@ -7,6 +7,7 @@
 #include "calc/calendar.h"
 #include "display/print_format.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void print_day(std::string& out, std::string_view day_name, const DayRecord& day
 }
 
 int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan) {
-    const int printed = db.get_int("pweek");
+    const int printed = db.get_int(setting::page_week);
     const WeekRecord& week = plan.at(static_cast<std::size_t>(printed - 1));
     out += "\n\n";
     out += date_text(week.start_date);
@@ -49,7 +50,7 @@ int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan) {
     for (std::size_t day = 0; day < day_names.size(); ++day)
         print_day(out, day_names[day], week.days[day]);
     out += "\n\n";
-    db.set_int("pweek", printed + 1);
+    db.set_int(setting::page_week, printed + 1);
     return printed;
 }
 
@@ -67,15 +68,15 @@ PageEnd page_end(std::string& out, int printed, int weeks, const PrintHeading& h
 
 std::string print_program(FactDatabase& db, const WeekPlan& plan, int weeks, std::string_view name,
                           std::string_view goal_distance, std::string_view design_date) {
-    const double race_day = db.find_real("goal_date").value_or(0.0);
+    const double race_day = db.find_real(setting::goal_date).value_or(0.0);
     const PrintHeading heading{
         std::string(goal_distance), weekday_name(race_day) + " " + date_text(race_day),
-        std::string(design_date), std::string(name), db.find_str("success").value_or("")};
+        std::string(design_date), std::string(name), db.find_str(setting::success).value_or("")};
     // Weeks the plan does not hold cannot be printed; a plan of no weeks prints the heading alone.
     const int printable = std::min(weeks, static_cast<int>(plan.size()));
     std::string out;
     out.reserve(static_cast<std::size_t>(std::max(printable, 1)) * 1024);
-    db.set_int("pweek", 1);
+    db.set_int(setting::page_week, 1);
     print_heading(out, heading);
     print_rating(out, std::string(10, ' '), heading);
     out += std::string(11, ' ');

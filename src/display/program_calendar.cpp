@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "calc/calendar.h"
+#include "designer/workout_types.h"
 #include "store/fact_database.h"
 #include "store/shared_library.h"
 #include "text/code_page.h"
@@ -63,8 +64,6 @@ struct StringDeleter {
     void operator()(char* text) const { std::free(text); }
 };
 
-constexpr std::string_view race_type = "race";
-
 icaltimetype calendar_date(const IcalCalls& ical, double day_number) {
     const Date date = date_of_day(day_number);
     icaltimetype time = ical.icaltime_null_date();
@@ -96,7 +95,7 @@ std::string summary_of(const DayRecord& day) {
         distance += dist;
         distance += " km";
     }
-    if (day.type != race_type)
+    if (day.type != workout::race)
         return type_words(day.type) + distance;
     std::string race = "Race day:";
     race += distance;
@@ -135,7 +134,7 @@ Component day_event(const IcalCalls& ical, const DayRecord& day, double day_numb
     const std::string description = description_of(day);
     if (!description.empty())
         add(ical.icalproperty_new_description(description.c_str()));
-    add(ical.icalproperty_new_categories(day.type == race_type ? "Running,Race" : "Running"));
+    add(ical.icalproperty_new_categories(day.type == workout::race ? "Running,Race" : "Running"));
     // A training day should not show the runner as busy all day.
     add(ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return event;

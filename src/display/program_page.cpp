@@ -11,6 +11,7 @@
 #include "display/printout.h"
 #include "forms/form_editor.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 #include "ui/attribute.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -46,17 +47,12 @@ std::string design_date_text(const Clock& clock) {
 }
 
 // The box of the print question: the question on its first inside line, the calendar key on the
-// second; gives the key pressed.
-Key ask_print(Screen& screen) {
+// second; gives the key pressed, none for a click in the box (which does neither).
+std::optional<Key> ask_print(Screen& screen) {
     const int columns = screen.screen_size().columns;
     const int width = static_cast<int>(print_question.size());
-    screen.open_window(message_window, normal_attribute, normal_attribute, "", page_message_row,
-                       (columns - width) / 2, 4, width + 2);
-    screen.write_field(0, 0, width, print_question);
-    screen.write_field(1, 0, static_cast<int>(calendar_hint.size()), calendar_hint);
-    const Key key = screen.read_key();
-    screen.remove_window();
-    return key;
+    return message_box(screen, Rect{page_message_row, (columns - width) / 2, 4, width + 2},
+                       {print_question, calendar_hint});
 }
 
 char upper_case(Key key) {
@@ -107,7 +103,7 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week) {
 }
 
 Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
-    const int current = page.db.get_int("pweek");
+    const int current = page.db.get_int(setting::page_week);
     if (current >= 1 && current <= static_cast<int>(plan.size())) {
         fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)]);
     } else {
@@ -121,25 +117,25 @@ Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
 
 void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks) {
     FactDatabase& db = page.db;
-    db.set_int("pweek", 1);
+    db.set_int(setting::page_week, 1);
     for (;;) {
         const Key key = show_week(page, plan, week_form_position);
-        const int current = db.get_int("pweek");
+        const int current = db.get_int(setting::page_week);
         switch (key.kind()) {
         case KeyKind::pgup:
             if (current - 1 > 0)
-                db.set_int("pweek", current - 1);
+                db.set_int(setting::page_week, current - 1);
             break;
         case KeyKind::pgdn:
             if (current + 1 <= weeks)
-                db.set_int("pweek", current + 1);
+                db.set_int(setting::page_week, current + 1);
             break;
         case KeyKind::home:
-            db.set_int("pweek", 1);
+            db.set_int(setting::page_week, 1);
             break;
         case KeyKind::end:
             // A plan of no weeks stays on its one empty page.
-            db.set_int("pweek", std::max(weeks, 1));
+            db.set_int(setting::page_week, std::max(weeks, 1));
             break;
         default:
             break;
@@ -151,7 +147,8 @@ void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks) {
 
 void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string_view name,
                  std::string_view goal_distance, std::string_view design_date) {
-    const char answer = upper_case(ask_print(page.screen));
+    const std::optional<Key> key = ask_print(page.screen);
+    const char answer = key ? upper_case(*key) : '\0';
     if (answer == 'P') {
         const std::string text =
             print_program(page.db, plan, weeks, name, goal_distance, design_date);
@@ -163,8 +160,7 @@ void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string
 
 void open_program_page(ProgramPage& page) {
     page.screen.open_window(program_window, normal_attribute, no_frame, program_title,
-                            program_page_rect.row, program_page_rect.column,
-                            program_page_rect.height, program_page_rect.width);
+                            program_page_rect);
 }
 
 void show_plan_outcome(ProgramPage& page, const PlanOutcome& outcome) {

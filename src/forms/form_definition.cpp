@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -48,12 +49,12 @@ void load_working_definition(FactDatabase& db, std::string_view form) {
     }
     for (Fact& fact : layout)
         db.add(std::move(fact));
-    db.set_str("scr_name", std::string(form));
+    db.set_str(setting::form_name, std::string(form));
 }
 
 FormDefinition working_definition(const FactDatabase& db) {
     FormDefinition definition;
-    definition.form = db.find_str("scr_name").value_or("");
+    definition.form = db.find_str(setting::form_name).value_or("");
     for (const Fact& fact : db.facts(FactKind::field)) {
         const ValueList& a = fact.args;
         definition.fields.push_back(

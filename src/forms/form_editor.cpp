@@ -74,12 +74,12 @@ void FormEditor::open_form_window(StatusLine status, int row, int column) {
     const Size size = working_definition(m_db).size;
     const int width = size.columns + frame_extra;
     if (status == StatusLine::on) {
-        m_screen.open_window(form_status_window, form_status_attribute, 0, "", row, column, 1,
-                             width);
+        m_screen.open_window(form_status_window, form_status_attribute, 0, "",
+                             Rect{row, column, 1, width});
         ++row;
     }
-    m_screen.open_window(form_window, form_attribute, form_frame_attribute, "", row, column,
-                         size.rows + frame_extra, width);
+    m_screen.open_window(form_window, form_attribute, form_frame_attribute, "",
+                         Rect{row, column, size.rows + frame_extra, width});
 }
 
 Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks) {
@@ -127,7 +127,7 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
         const Key key = wheel_key ? *wheel_key : std::get<Key>(input);
         const KeyResult result = handle_key(key);
         draw_status(Interrupt::when_key_waiting);
-        if (result == KeyResult::exit) {
+        if (result == KeyResult::leave) {
             // The caller may leave the form on show (the week page does): show it complete.
             redraw(Interrupt::never);
             draw_status(Interrupt::never);
@@ -139,7 +139,7 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
 
 // --- Keys ----------------------------------------------------------------------------------
 
-FormEditor::KeyResult FormEditor::handle_key(Key key) {
+KeyResult FormEditor::handle_key(Key key) {
     const bool week = m_week_keys == WeekKeys::on;
     switch (key.kind()) {
     case KeyKind::char_:
@@ -157,11 +157,11 @@ FormEditor::KeyResult FormEditor::handle_key(Key key) {
         m_mode = m_mode == EditMode::insert ? EditMode::overwrite : EditMode::insert;
         return KeyResult::done;
     case KeyKind::esc:
-        return KeyResult::exit;
+        return KeyResult::leave;
     case KeyKind::fkey:
         switch (key.fkey_number()) {
         case 10:
-            return active_field_valid() ? KeyResult::exit : KeyResult::refused;
+            return active_field_valid() ? KeyResult::leave : KeyResult::refused;
         case 1:
             show_field_help();
             return KeyResult::done;
@@ -191,7 +191,7 @@ FormEditor::KeyResult FormEditor::handle_key(Key key) {
         return nearest_on_other_row(1);
     case KeyKind::home:
         if (week)
-            return KeyResult::exit;
+            return KeyResult::leave;
         if (!active_field_valid())
             return KeyResult::refused;
         m_start = {};
@@ -201,7 +201,7 @@ FormEditor::KeyResult FormEditor::handle_key(Key key) {
         return KeyResult::done;
     case KeyKind::end:
         if (week)
-            return KeyResult::exit;
+            return KeyResult::leave;
         if (!active_field_valid())
             return KeyResult::refused;
         activate(m_form.fields.size() - 1);
@@ -210,13 +210,13 @@ FormEditor::KeyResult FormEditor::handle_key(Key key) {
     case KeyKind::pgdn:
         if (!week)
             return KeyResult::ignored;
-        return active_field_valid() ? KeyResult::exit : KeyResult::refused;
+        return active_field_valid() ? KeyResult::leave : KeyResult::refused;
     default:
         return KeyResult::ignored;
     }
 }
 
-FormEditor::KeyResult FormEditor::click(Position at) {
+KeyResult FormEditor::click(Position at) {
     const Rect inside = m_screen.inside_rect();
     if (!contains(inside, at))
         return KeyResult::ignored;
@@ -244,14 +244,14 @@ FormEditor::KeyResult FormEditor::click(Position at) {
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::type_key(Key key) {
+KeyResult FormEditor::type_key(Key key) {
     if (!active_editable())
         return KeyResult::ignored;
     const FormField& field = active();
     std::string text = m_db.get_field(m_form.form, field.name);
     const auto offset = static_cast<std::size_t>(m_cursor.column - field.column);
     if (edit_line(text, offset, key, m_mode, static_cast<std::size_t>(field.length)) ==
-        LineEditResult::refused)
+        KeyResult::ignored)
         return KeyResult::ignored;
     m_db.set_field(m_form.form, field.name, std::move(text));
     draw_field(field);
@@ -275,7 +275,7 @@ FormEditor::KeyResult FormEditor::type_key(Key key) {
 
 // Right and Ctrl+Right stay within an editable field while the step leaves the cursor short of
 // its last column; Left and Ctrl+Left while it stays after its first.
-FormEditor::KeyResult FormEditor::move_right(int step) {
+KeyResult FormEditor::move_right(int step) {
     if (!active_field_valid())
         return KeyResult::refused;
     const int last = active().column + active().length - 1;
@@ -287,7 +287,7 @@ FormEditor::KeyResult FormEditor::move_right(int step) {
     return to_next_field(Side::right);
 }
 
-FormEditor::KeyResult FormEditor::move_left(int step) {
+KeyResult FormEditor::move_left(int step) {
     if (!active_field_valid())
         return KeyResult::refused;
     const int first = active().column;
@@ -302,7 +302,7 @@ FormEditor::KeyResult FormEditor::move_left(int step) {
 // Among the fields that start to that side of the active one, the one whose row is nearest;
 // of equally near ones the one nearest in column (the leftmost to the right, the rightmost to
 // the left).
-FormEditor::KeyResult FormEditor::to_next_field(Side side) {
+KeyResult FormEditor::to_next_field(Side side) {
     const int sign = side == Side::right ? 1 : -1;
     const FormField& from = active();
     std::optional<std::size_t> best;
@@ -324,7 +324,7 @@ FormEditor::KeyResult FormEditor::to_next_field(Side side) {
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::next_in_reading_order() {
+KeyResult FormEditor::next_in_reading_order() {
     if (!active_field_valid())
         return KeyResult::refused;
     for (std::size_t i = 0; i < m_form.fields.size(); ++i) {
@@ -337,14 +337,14 @@ FormEditor::KeyResult FormEditor::next_in_reading_order() {
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::previous_field() {
+KeyResult FormEditor::previous_field() {
     if (!active_field_valid())
         return KeyResult::refused;
     activate(m_active > 0 ? m_active - 1 : 0);
     return KeyResult::done;
 }
 
-FormEditor::KeyResult FormEditor::nearest_on_other_row(int direction) {
+KeyResult FormEditor::nearest_on_other_row(int direction) {
     if (!active_field_valid())
         return KeyResult::refused;
     std::optional<std::size_t> best;

@@ -10,6 +10,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/key_result.h"
 #include "ui/line_edit.h"
 #include "ui/mouse_event.h"
 
@@ -89,7 +90,6 @@ class FormEditor {
     static constexpr std::chrono::minutes idle_redraw{1};
 
   private:
-    enum class KeyResult { done, refused, ignored, exit };
     enum class Interrupt { when_key_waiting, never };
     enum class Side { left, right };
 

@@ -1,8 +1,8 @@
 #include "help/show_help.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -82,13 +82,21 @@ HelpText read_help_text(FactDatabase& db, const HelpEntry& entry) {
     if (!(entry.position >= 0.0 && entry.position < 2147483647.0))
         return {std::nullopt, "its index is damaged"};
     const auto offset = static_cast<std::int64_t>(round_to_int(entry.position));
+    // A help file left out of an installation, or one shorter than its index says, is one the
+    // runner can live without: said so, not failed.
+    const auto path = existing_data_file(*file_name);
+    if (!path)
+        return {std::nullopt, *file_name + " is missing"};
+    std::error_code size_error;
+    const auto size = std::filesystem::file_size(*path, size_error);
+    if (!size_error && static_cast<std::uintmax_t>(offset) >= size)
+        return {std::nullopt, *file_name + " is damaged"};
     try {
-        const Fact h =
-            read_fact_at(data_file_path(*file_name), offset, help_section(), db.symbols());
+        const Fact h = read_fact_at(*path, offset, help_section(), db.symbols());
         return {h.args.at(0).as_string(), {}};
     } catch (const FatalError& error) {
-        if (error.number() == os_error_number(ENOENT))
-            return {std::nullopt, *file_name + " is missing"};
+        // What is there is no help file after all: a folder, a file that cannot be read, one that
+        // does not hold a help text at the offset.
         if (error.number() > os_error_number(0))
             return {std::nullopt, *file_name + " cannot be read"};
         return {std::nullopt, *file_name + " is damaged"};
@@ -119,7 +127,7 @@ HelpFound show_help(FactDatabase& db, Screen& screen, std::string_view key) {
     }
     const Rect place = help_window_place({entry->row, entry->column, entry->height, entry->width});
     screen.open_window(menu_window, entry->window_attribute, entry->frame_attribute, entry->title,
-                       place.row, place.column, place.height, place.width);
+                       place);
     view_text(screen, *help.text);
     screen.remove_window();
     return HelpFound::yes;

@@ -7,6 +7,7 @@
 #include "calc/calendar.h"
 #include "designer/workout_texts.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 #include "ui/screen.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string goal_line(FactDatabase& db, const Clock& clock) {
         return line;
     line += std::to_string(weeks->weeks);
     line += " weeks training.    Current Ability";
-    const auto time_easy = db.find_real("time_easy");
+    const auto time_easy = db.find_real(setting::time_easy);
     if (!time_easy)
         return line;
     line += ' ';
@@ -55,7 +56,7 @@ std::string goal_line(FactDatabase& db, const Clock& clock) {
 
 std::string show_day(FactDatabase& db, int day) {
     if (day == 0) {
-        db.set_int("longrunday", 7);
+        db.set_int(setting::long_run_day, 7);
         day = 7;
     }
     return day_name(day);
@@ -74,8 +75,8 @@ void open_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) {
     if (screen.window_exists(summary_window))
         return;
     const int previous = screen.current_window();
-    screen.open_window(summary_window, normal_attribute, normal_attribute, "CURRENT GOAL", 19, 0, 6,
-                       80);
+    screen.open_window(summary_window, normal_attribute, normal_attribute, "CURRENT GOAL",
+                       Rect{19, 0, 6, 80});
     refresh_goal_summary(db, screen, clock);
     if (previous != 0)
         screen.select_window(previous);
@@ -91,11 +92,11 @@ void refresh_goal_summary(FactDatabase& db, Screen& screen, const Clock& clock) 
     screen.write_window_text("\n   Running Days   Long Run Day    Speed Work       Available Days");
     std::string values = "\n";
     values += blanks(8);
-    values += std::to_string(db.get_int("traindays"));
+    values += std::to_string(db.get_int(setting::train_days));
     values += blanks(13);
-    values += show_day(db, db.get_int("longrunday"));
+    values += show_day(db, db.get_int(setting::long_run_day));
     values += blanks(13);
-    values += std::to_string(db.get_int("speed_days"));
+    values += std::to_string(db.get_int(setting::speed_days));
     values += blanks(10);
     values += show_run_days(db.find_run_days().value_or(std::vector<int>{}));
     screen.write_window_text(values);

@@ -6,6 +6,7 @@
 #include "forms/form_editor.h"
 #include "inputs/runner_file.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 #include "ui/screen.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::string field_display_text(FactDatabase& db, const Clock& clock, std::string
     if (form == "input" && field == "Age") {
         const auto birth = birth_date(db, clock);
         const int age = birth ? age_on(*birth, clock.today()) : 0;
-        db.set_int("age", age);
+        db.set_int(setting::age, age);
         return birth ? std::to_string(age) : std::string();
     }
     return db.get_field(form, field);

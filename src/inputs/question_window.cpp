@@ -8,8 +8,7 @@
 QuestionWindow::QuestionWindow(FactDatabase& db, Screen& screen, std::string_view help_context,
                                std::string_view question)
     : m_db(db), m_screen(screen) {
-    screen.open_window(question_window, normal_attribute, 0, "", question_rect.row,
-                       question_rect.column, question_rect.height, question_rect.width);
+    screen.open_window(question_window, normal_attribute, 0, "", question_rect);
     push_help_context(db, help_context);
     screen.write_window_text(question);
 }

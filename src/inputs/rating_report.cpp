@@ -12,7 +12,7 @@ constexpr Rect report_rect{0, 0, 12, 80};
 
 void show_rating_help(const FactDatabase& db, Screen& screen) {
     screen.open_window(rating_report_window, normal_attribute, normal_attribute, "Success Rating",
-                       report_rect.row, report_rect.column, report_rect.height, report_rect.width);
+                       report_rect);
     const int width = screen.window_size().columns;
     const RatingAdvice advice = rating_advice(db);
     // The first line stays empty.

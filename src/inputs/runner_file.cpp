@@ -120,19 +120,17 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen) {
     const std::string file_name = runner_file_name(db);
     if (file_name.empty())
         return SaveResult::no_name;
-    screen.open_window(message_window, normal_attribute, normal_attribute, "", 12, 12, 3, 55);
-    screen.write_field(0, 0, static_cast<int>(saving_notice.size()), saving_notice);
-    screen.flush();
+    Notice notice(screen, Rect{12, 12, 3, 55}, saving_notice);
     // Of the working form only its name, in scr_name, outlasts the clean-up.
     load_working_definition(db, "input");
     try {
         const SessionFacts left_out(db);
         save_fact_file(db, file_system_name(file_name));
     } catch (const FatalError& error) {
-        screen.remove_window(message_window, RestoreScreen::yes);
+        notice.close();
         show_error(screen, "Your details could not be saved in " + file_name, error);
         return SaveResult::failed;
     }
-    screen.remove_window(message_window, RestoreScreen::yes);
+    notice.close();
     return SaveResult::saved;
 }

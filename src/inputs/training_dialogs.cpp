@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "help/help_topics.h"
 #include "inputs/goal_summary.h"
 #include "inputs/question_window.h"
 #include "inputs/run_days.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 #include "ui/attribute.h"
 #include "ui/popup_menu.h"
 #include "ui/screen.h"
@@ -28,26 +30,30 @@ std::vector<int> stored_run_days(const FactDatabase& db) {
     return db.find_run_days().value_or(std::vector<int>{});
 }
 
+// Asks the question for one digit from lowest to highest and stores it in the setting.
+void ask_digit(FactDatabase& db, Screen& screen, std::string_view help_context,
+               std::string_view question, int lowest, int highest, std::string_view setting) {
+    QuestionWindow window(db, screen, help_context, question);
+    const std::string again = "Please enter a number between " + std::to_string(lowest) + " and " +
+                              std::to_string(highest) + " thanks. -> ";
+    db.set_int(setting, read_number_key(window, screen, lowest, highest, again));
+}
+
 } // namespace
 
 void ask_train_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, "consult_prog",
-                          "How many days a week would you like to train: ");
-    const int days =
-        read_number_key(window, screen, 1, 7, "Please enter a number between 1 and 7 thanks. -> ");
-    db.set_int("traindays", days);
+    ask_digit(db, screen, help_topic::train_days,
+              "How many days a week would you like to train: ", 1, 7, setting::train_days);
 }
 
 void ask_speed_days(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, "speed_days",
-                          "How many speed sessions (intervals & threshold) per week: ");
-    const int sessions =
-        read_number_key(window, screen, 0, 3, "Please enter a number between 0 and 3 thanks. -> ");
-    db.set_int("speed_days", sessions);
+    ask_digit(db, screen, help_topic::speed_days,
+              "How many speed sessions (intervals & threshold) per week: ", 0, 3,
+              setting::speed_days);
 }
 
 void ask_long_run_day(FactDatabase& db, Screen& screen) {
-    QuestionWindow window(db, screen, "long_run_day",
+    QuestionWindow window(db, screen, help_topic::long_run_day,
                           "What day would you like to do a long run ? ");
     int day = popup_menu(screen, day_picker_at.row, day_picker_at.column, normal_attribute,
                          normal_attribute, week_day_names(), "Long Run Day", sunday,
@@ -57,15 +63,15 @@ void ask_long_run_day(FactDatabase& db, Screen& screen) {
     screen.write_window_text(show_day(db, day));
     // The answer shows for as long as the terminal keeps it, before the window goes.
     screen.flush();
-    db.set_int("longrunday", day);
+    db.set_int(setting::long_run_day, day);
     store_run_days(db, with_day_first(day, stored_run_days(db)));
 }
 
 void ask_available_days(FactDatabase& db, Screen& screen) {
-    const int long_run_day = db.find_int("longrunday").value_or(0);
-    QuestionWindow window(db, screen, "runing_days",
+    const int long_run_day = db.find_int(setting::long_run_day).value_or(0);
+    QuestionWindow window(db, screen, help_topic::running_days,
                           "What days can you run ? (CR to select, F10 to finish)");
-    const int wanted = db.get_int("traindays");
+    const int wanted = db.get_int(setting::train_days);
     // More days than a week has could never be ticked, and the picker would never let go.
     const int needed = std::min(wanted, static_cast<int>(week_day_names().size()));
     for (;;) {

@@ -5,6 +5,7 @@
 #include "designer/design_program.h"
 #include "planning/plan_checks.h"
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -29,5 +30,6 @@ PlanOutcome plan_program(const PlanInputs& inputs, const PlanServices& services)
                     : std::nullopt;
     if (!plan)
         return PlanRefusal{PlanStep::design, std::string(not_designed), weeks};
-    return PlannedProgram{std::move(*plan), weeks, db.find_str("success").value_or(""), *start};
+    return PlannedProgram{std::move(*plan), weeks, db.find_str(setting::success).value_or(""),
+                          *start};
 }

@@ -8,6 +8,7 @@
 #include "diary_screens/diary_screen.h"
 #include "display/program_page.h"
 #include "help/help_context.h"
+#include "help/help_topics.h"
 #include "help/show_help.h"
 #include "inputs/goal_race.h"
 #include "inputs/goal_summary.h"
@@ -94,7 +95,7 @@ void Planner::plan_a_program() {
 }
 
 std::optional<int> Planner::main_menu() {
-    const HelpContextScope context(m_db, "main_menu");
+    const HelpContextScope context(m_db, help_topic::main_menu);
     PulldownCallbacks callbacks;
     callbacks.action = [this](MenuSelection selection) { menu_action(selection); };
     callbacks.curtain_opened = [this](int title) { menu_action({title, 0}); };
@@ -120,32 +121,28 @@ void Planner::menu_action(MenuSelection selection) {
             open_goal_summary(m_db, m_screen, m_services.clock);
             return;
         case program_item::suggest_goal:
-            suggest_goal_quietly();
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { suggest_goal_quietly(); });
             return;
         case program_item::plan:
             plan_a_program();
             return;
         case program_item::running_days:
-            ask_train_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_train_days(m_db, m_screen); });
             return;
         case program_item::long_run_day:
-            ask_long_run_day(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_long_run_day(m_db, m_screen); });
             return;
         case program_item::available_days:
-            ask_available_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_available_days(m_db, m_screen); });
             return;
         case program_item::speed_sessions:
-            ask_speed_days(m_db, m_screen);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] { ask_speed_days(m_db, m_screen); });
             return;
         case program_item::goal_race:
-            enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
-            (void)estimate_current_ability(m_db, m_services.clock);
-            refresh_goal_summary(m_db, m_screen, m_services.clock);
+            change_goal([this] {
+                enter_goal_race(m_db, m_screen, m_editor, m_services.clock, m_hooks);
+                (void)estimate_current_ability(m_db, m_services.clock);
+            });
             return;
         default:
             return;
@@ -177,6 +174,12 @@ void Planner::menu_action(MenuSelection selection) {
     }
 }
 
+// Every change of the goal or the training ends with the CURRENT GOAL box shown afresh.
+void Planner::change_goal(const std::function<void()>& change) {
+    change();
+    refresh_goal_summary(m_db, m_screen, m_services.clock);
+}
+
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
 // runner is asked for one.
 std::unique_ptr<Diary> Planner::open_runner_diary() {
@@ -184,11 +187,7 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
     if (base_name.empty()) {
         constexpr std::string_view notice =
             "I can't find your diary.  Have you told me your name ?";
-        m_screen.open_window(message_window, normal_attribute, normal_attribute, "", message_row,
-                             12, 3, 57);
-        m_screen.write_field(0, 0, static_cast<int>(notice.size()), notice);
-        wait_for_any_key(m_screen);
-        m_screen.remove_window(message_window, RestoreScreen::yes);
+        message_box(m_screen, Rect{message_row, 12, 3, 57}, {notice});
         menu_action({menu_title::input, 0});
         return nullptr;
     }
@@ -224,7 +223,7 @@ void Planner::display_diary() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    const HelpContextScope context(m_db, "diary_list");
+    const HelpContextScope context(m_db, help_topic::diary_list);
     DiaryListActions actions;
     actions.open_entry = [&](double day) {
         diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks, DiaryStart{day});
@@ -251,7 +250,7 @@ void Planner::graph_diary() {
     const auto diary = open_runner_diary();
     if (diary == nullptr)
         return;
-    const HelpContextScope context(m_db, "diary_graph");
+    const HelpContextScope context(m_db, help_topic::diary_graph);
     diary_graph_screen(*diary, m_screen, m_services.clock,
                        [this] { show_current_help(m_db, m_screen); });
     close_diary(*diary);

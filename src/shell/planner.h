@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,7 @@ class Planner {
 
   private:
     void suggest_goal_quietly();
+    void change_goal(const std::function<void()>& change);
     void plan_a_program();
     void edit_personal_details();
     void quit_program();

@@ -39,3 +39,10 @@ std::string find_data_file(const std::string& name, const std::vector<fs::path>&
 std::string data_file_path(const std::string& name) {
     return find_data_file(name, {installed_data_folder()});
 }
+
+std::optional<std::string> existing_data_file(const std::string& name) {
+    std::string path = data_file_path(name);
+    if (!anything_at(path))
+        return std::nullopt;
+    return path;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,7 @@ std::string find_data_file(const std::string& name,
 
 // find_data_file with the installed data folder.
 std::string data_file_path(const std::string& name);
+
+// data_file_path when something by the name is there; absent when the file is missing everywhere,
+// which for an optional file (the help file) is no failure.
+std::optional<std::string> existing_data_file(const std::string& name);

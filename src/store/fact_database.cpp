@@ -1,4 +1,5 @@
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,9 +48,9 @@ void FactDatabase::set_real(std::string_view key, double value) {
 int FactDatabase::get_int(std::string_view key) const {
     if (auto value = find_int(key))
         return *value;
-    if (key == "no_weeks")
+    if (key == setting::no_weeks)
         return 12;
-    if (key == "traindays")
+    if (key == setting::train_days)
         return 5;
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "ui/line_edit.h"
 
-LineEditResult edit_line(std::string& text, std::size_t offset, Key key, EditMode mode,
-                         std::size_t max_length) {
+KeyResult edit_line(std::string& text, std::size_t offset, Key key, EditMode mode,
+                    std::size_t max_length) {
     switch (key.kind()) {
     case KeyKind::char_: {
         const char c = key.char_value();
         if (!typeable(c))
-            return LineEditResult::refused;
+            return KeyResult::ignored;
         // Nothing past the maximum can stay, so a far offset needs no padding up to it.
         if (offset >= max_length)
             break;
@@ -27,9 +27,9 @@ LineEditResult edit_line(std::string& text, std::size_t offset, Key key, EditMod
             text.erase(offset - 1, 1);
         break;
     default:
-        return LineEditResult::refused;
+        return KeyResult::ignored;
     }
     if (text.size() > max_length)
         text.resize(max_length);
-    return LineEditResult::edited;
+    return KeyResult::done;
 }

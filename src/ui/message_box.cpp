@@ -2,26 +2,57 @@
 
 #include <algorithm>
 
+namespace {
+
+void open_message(Screen& screen, const Rect& rect, std::initializer_list<std::string_view> lines) {
+    screen.open_window(message_window, normal_attribute, normal_attribute, "", rect);
+    int row = 0;
+    for (std::string_view line : lines) {
+        if (!line.empty())
+            screen.write_field(row, 0, static_cast<int>(line.size()), line);
+        ++row;
+    }
+}
+
+} // namespace
+
 void message_box(Screen& screen, int row, std::string_view text) {
     const int columns = screen.screen_size().columns;
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(columns - 2));
     const int length = static_cast<int>(shown.size());
     // Centred on the text; a text as wide as the inside moves its frame to the screen's edges.
     const int column = std::min((columns - length) / 2, columns - (length + 2));
-    screen.open_window(message_window, normal_attribute, normal_attribute, "", row, column, 4,
-                       length + 2);
-    if (length > 0)
-        screen.write_field(0, 0, length, shown);
-    wait_for_any_key(screen);
-    screen.remove_window();
+    message_box(screen, Rect{row, column, 4, length + 2}, {shown});
 }
 
-void wait_for_any_key(Screen& screen) {
+std::optional<Key> message_box(Screen& screen, const Rect& rect,
+                               std::initializer_list<std::string_view> lines) {
+    open_message(screen, rect, lines);
+    const std::optional<Key> key = wait_for_any_key(screen);
+    screen.remove_window();
+    return key;
+}
+
+std::optional<Key> wait_for_any_key(Screen& screen) {
     const Rect window = screen.window_rect();
     for (;;) {
         const InputEvent input = screen.read_input();
-        const auto* mouse = std::get_if<MouseEvent>(&input);
-        if (mouse == nullptr || (is_click(*mouse) && contains(window, mouse->position)))
-            return;
+        if (const Key* key = std::get_if<Key>(&input))
+            return *key;
+        const MouseEvent& mouse = std::get<MouseEvent>(input);
+        if (is_click(mouse) && contains(window, mouse.position))
+            return std::nullopt;
     }
+}
+
+Notice::Notice(Screen& screen, const Rect& rect, std::string_view text) : m_screen(screen) {
+    open_message(screen, rect, {text});
+    screen.flush();
+}
+
+void Notice::close() {
+    if (!m_open)
+        return;
+    m_open = false;
+    m_screen.remove_window(message_window, RestoreScreen::yes);
 }

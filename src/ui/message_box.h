@@ -1,7 +1,11 @@
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string_view>
 
+#include "ui/geometry.h"
+#include "ui/key.h"
 #include "ui/screen.h"
 
 // The window number of message boxes and notices.
@@ -12,6 +16,27 @@ constexpr int message_window = 1;
 // A text too long for the screen is cut to fit.
 void message_box(Screen& screen, int row, std::string_view text);
 
-// What a window that waits for any key takes: a key, or a click anywhere in the current window,
-// its frame included. Clicks elsewhere and the other mouse events are passed over.
-void wait_for_any_key(Screen& screen);
+// The same at a rectangle of its own (frame included), with a line of text on each row of the
+// inside from the top; gives the key that ended it, none when a click in it did.
+std::optional<Key> message_box(Screen& screen, const Rect& rect,
+                               std::initializer_list<std::string_view> lines);
+
+// What a window that waits for any key takes: a key, which it gives, or a click anywhere in the
+// current window, its frame included (none). Clicks elsewhere and the other mouse events are
+// passed over.
+std::optional<Key> wait_for_any_key(Screen& screen);
+
+// A notice that stays while something is done: the framed window of message_box, shown at once,
+// removed (restoring what it covered) by close() or when the notice goes.
+class Notice {
+  public:
+    Notice(Screen& screen, const Rect& rect, std::string_view text);
+    ~Notice() { close(); }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+    void close();
+
+  private:
+    Screen& m_screen;
+    bool m_open = true;
+};

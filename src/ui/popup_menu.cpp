@@ -15,8 +15,8 @@ class PopupWindow {
         const MenuFrame frame = frame_attribute != 0 ? MenuFrame::framed : MenuFrame::none;
         const Size size = popup_window_size(items, title, frame);
         const Position at = place_window({row, column}, size, screen.screen_size());
-        screen.open_window(menu_window, window_attribute, frame_attribute, title, at.row, at.column,
-                           size.rows, size.columns);
+        screen.open_window(menu_window, window_attribute, frame_attribute, title,
+                           Rect{at.row, at.column, size.rows, size.columns});
         m_width = screen.window_size().columns;
         m_inside = screen.inside_rect();
         for (int item = 1; item <= count(); ++item)

@@ -56,7 +56,8 @@ class Pulldown {
 
     void open_bar() {
         const int width = m_screen.screen_size().columns;
-        m_screen.open_window(menu_window, m_attribute, m_attribute, "", 0, 0, bar_height, width);
+        m_screen.open_window(menu_window, m_attribute, m_attribute, "",
+                             Rect{0, 0, bar_height, width});
         for (int number = 1; number <= title_count(); ++number)
             paint_title(number, Look::plain);
         m_bar_inside = m_screen.inside_rect();
@@ -103,8 +104,8 @@ class Pulldown {
         // left border lies just before the title and its items line up with it.
         const Position at =
             place_window({curtain_row, title_column(m_state.title)}, size, m_screen.screen_size());
-        m_screen.open_window(menu_window, m_attribute, 0, "", at.row, at.column, size.rows,
-                             size.columns);
+        m_screen.open_window(menu_window, m_attribute, 0, "",
+                             Rect{at.row, at.column, size.rows, size.columns});
         m_state.curtain_window = m_screen.window_rect();
         draw_curtain();
         paint_item(m_state.item, Look::reverse);

@@ -24,13 +24,13 @@ Screen::Screen(Terminal& terminal) : m_terminal(terminal), m_windows(m_grid) {}
 // --- Windows -------------------------------------------------------------------------------
 
 void Screen::open_window(int number, Attribute screen_attribute, Attribute frame_attribute,
-                         std::string_view title, int row, int column, int height, int width) {
+                         std::string_view title, const Rect& rect) {
     check_number(number);
     if (open_window_count() >= max_open_windows)
         throw FatalError(too_many_windows_error,
                          "more than " + std::to_string(max_open_windows) + " windows open");
-    const Window& window = m_windows.open(number, screen_attribute, frame_attribute,
-                                          std::string(title), Rect{row, column, height, width});
+    const Window& window =
+        m_windows.open(number, screen_attribute, frame_attribute, std::string(title), rect);
     m_current = window.id;
 }
 
@@ -109,9 +109,9 @@ Attribute Screen::window_attribute() const {
     return window ? window->screen_attribute : normal_attribute;
 }
 
-void Screen::move_window(int row, int column, int height, int width) {
+void Screen::move_window(const Rect& rect) {
     if (m_current != 0)
-        m_windows.move(m_current, Rect{row, column, height, width});
+        m_windows.move(m_current, rect);
 }
 
 // --- Fields and cells ------------------------------------------------------------------------

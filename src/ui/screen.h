@@ -47,7 +47,7 @@ class Screen {
     // and 2 columns smaller. The new window becomes current with its cursor at (0, 0).
     // Fatal 1209 for a number outside 1..127, 1205 when 48 windows are open already.
     void open_window(int number, Attribute screen_attribute, Attribute frame_attribute,
-                     std::string_view title, int row, int column, int height, int width);
+                     std::string_view title, const Rect& rect);
     // Removes the current window and restores the screen beneath it; the window beneath it in
     // the stack (the one opened before it) becomes current. Nothing happens on the bare screen.
     void remove_window();
@@ -87,7 +87,7 @@ class Screen {
     Attribute window_attribute() const;
     // Gives the current window a new rectangle (screen coordinates), cleared and framed afresh;
     // the windows above it stay as they are. The text viewer zooms and resizes with it.
-    void move_window(int row, int column, int height, int width);
+    void move_window(const Rect& rect);
 
     // --- Fields and cells (current window; fatal 1202 when any part lies outside it) ---------
 

@@ -233,7 +233,7 @@ class Viewer {
             return;
         m_zoomed = !m_zoomed;
         const Rect r = m_zoomed ? Rect{0, 0, status_row, ScreenGrid::columns} : m_normal;
-        m_screen.move_window(r.row, r.column, r.height, r.width);
+        m_screen.move_window(r);
         scroll_to(m_top, m_left);
     }
 
@@ -259,7 +259,7 @@ class Viewer {
                 r.width = std::min(ScreenGrid::columns - r.column, r.width + 1);
             else
                 continue;
-            m_screen.move_window(r.row, r.column, r.height, r.width);
+            m_screen.move_window(r);
             m_normal = r;
             m_zoomed = false;
             scroll_to(m_top, m_left);
@@ -270,8 +270,8 @@ class Viewer {
     void open_status() {
         if (!has_status())
             return;
-        m_screen.open_window(viewer_status_window, status_attribute, 0, "", status_row, 0, 1,
-                             ScreenGrid::columns);
+        m_screen.open_window(viewer_status_window, status_attribute, 0, "",
+                             Rect{status_row, 0, 1, ScreenGrid::columns});
         m_screen.select_window_unsaved(m_window);
         show_status(status_text);
     }
@@ -319,8 +319,7 @@ class Viewer {
             return;
         m_screen.remove_window(viewer_status_window, RestoreScreen::yes);
         if (m_screen.window_rect() != m_original) {
-            m_screen.move_window(m_original.row, m_original.column, m_original.height,
-                                 m_original.width);
+            m_screen.move_window(m_original);
             scroll_to(m_top, m_left);
             render_text();
         }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "planning/kept_plan.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
+#include "support/refusing_folders.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
 #include "text/code_page.h"
@@ -196,21 +198,20 @@ TEST_F(DiaryCsvTest, FileThatCannotBeWrittenIsTheSystemsRefusal) {
     EXPECT_TRUE(refused);
 
     // A folder that refuses the new file keeps the one written before.
-    folder.write("ABc.csv", "the earlier export");
-    std::filesystem::permissions(".", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    ReadOnlyFolder out(folder.file("out"));
+    const std::string earlier = out.path() + "/ABc.csv";
+    std::ofstream(earlier) << "the earlier export";
+    out.make_read_only();
     refused = false;
     try {
-        export_diary_csv(*diary, "ABc.csv");
+        export_diary_csv(*diary, earlier);
     } catch (const FatalError& error) {
         refused = true;
-        EXPECT_EQ(error.number(), os_error_number(EACCES));
+        EXPECT_EQ(error.number(), os_error_number(out.refusal()));
+        EXPECT_EQ(error.file(), earlier);
     }
-    std::filesystem::permissions(".", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    if (!refused)
-        GTEST_SKIP() << "root writes in every folder";
-    EXPECT_EQ(file_content("ABc.csv"), "the earlier export");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(file_content(earlier), "the earlier export");
 }
 
 // Python's csv module reads the file as it stands, each field the UTF-8 text of the entry's.

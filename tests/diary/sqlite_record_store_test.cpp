@@ -1,7 +1,6 @@
 // The SQLite record store: chains, indexes, cursors, changes, and files that are not stores.
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "diary/sqlite_record_store.h"
 #include "support/error_of.h"
 #include "support/fifo_release.h"
+#include "support/refusing_folders.h"
 #include "support/test_files.h"
 
 namespace {
@@ -301,32 +301,13 @@ TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
 // reported is the folder's refusal under the store's name, not "no such file" for a store that is
 // there. Root writes everywhere, so for root the folder is a file system mounted read-only.
 TEST_F(SqliteStoreTest, StoreInAFolderThatCannotBeWrittenIsTheFoldersRefusal) {
-    const std::string inner = folder.file("inner");
-    std::filesystem::create_directory(inner);
-    const std::string name = inner + "/store.dba";
-    int expected = EACCES;
-    if (::geteuid() == 0) {
-        if (::mount("tmpfs", inner.c_str(), "tmpfs", 0, "size=1m") != 0)
-            GTEST_SKIP() << "root cannot mount a file system here";
-        expected = EROFS;
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() {
-            if (::geteuid() == 0)
-                ::umount(path.c_str());
-            else
-                ::chmod(path.c_str(), 0700);
-        }
-    } unmount{inner};
+    ReadOnlyFolder inner(folder.file("inner"));
+    const std::string name = inner.path() + "/store.dba";
     opener.create_store(name, {})->close();
     const std::string content = file_content(name);
-    if (::geteuid() == 0)
-        ASSERT_EQ(::mount("tmpfs", inner.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    else
-        ASSERT_EQ(::chmod(inner.c_str(), 0500), 0);
+    inner.make_read_only();
     const FatalError error = error_of([&] { opener.open_store(name); });
-    EXPECT_EQ(error.number(), os_error_number(expected)) << error.report();
+    EXPECT_EQ(error.number(), os_error_number(inner.refusal())) << error.report();
     EXPECT_EQ(error.file(), name);
     EXPECT_EQ(file_content(name), content);
 }
@@ -339,13 +320,20 @@ TEST_F(SqliteStoreTest, FileThatCannotBeReadIsTheSystemsRefusal) {
     EXPECT_EQ(error.number(), os_error_number(EISDIR)) << error.report();
     EXPECT_EQ(error.file(), folder.file("folder.dba"));
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    // A file its reader may not read; root reads every file, so the reader is a user without
+    // privileges. The refusal comes at the opening, before SQLite sees the file.
     create()->close();
     ::chmod(file().c_str(), 0);
-    error = error_of([&] { open(); });
-    EXPECT_EQ(error.number(), os_error_number(EACCES)) << error.report();
-    EXPECT_EQ(error.file(), file());
+    ::chmod(folder.path().c_str(), 0711);
+    const int status = exit_status_unprivileged([&] {
+        try {
+            open();
+        } catch (const FatalError& refused) {
+            return refused.number() == os_error_number(EACCES) && refused.file() == file() ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(status, 0) << "1: another refusal, 2: the file was read";
 }
 
 } // namespace

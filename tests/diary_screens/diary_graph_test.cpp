@@ -53,7 +53,7 @@ class DiaryGraphTest : public OpenDiaryTest {
         save(run(march(24), 12));
     }
     std::string shown(const DiaryGraph& graph) {
-        screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_graph_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         graph.draw(screen);
         std::string text = screen_text(screen.grid());
         screen.remove_window(diary_graph_window, RestoreScreen::yes);
@@ -161,24 +161,24 @@ TEST_F(DiaryGraphTest, KeysAndTheWheelMoveThroughTheWeeksAndStopAtBothEnds) {
     struct Step {
         InputEvent input;
         double last_week;
-        DiaryGraph::KeyResult result;
+        KeyResult result;
     };
-    using R = DiaryGraph::KeyResult;
+    using R = KeyResult;
     const MouseEvent wheel_up = MouseEvent::wheel({10, 40}, MouseAction::wheel_up);
     const MouseEvent wheel_down = MouseEvent::wheel({10, 40}, MouseAction::wheel_down);
     const Step steps[] = {
         {KeyKind::right, this_week, R::unchanged},
         {wheel_down, this_week, R::unchanged},
-        {KeyKind::left, this_week - 7, R::moved},
-        {wheel_up, this_week - 14, R::moved},
-        {wheel_down, this_week - 7, R::moved},
+        {KeyKind::left, this_week - 7, R::done},
+        {wheel_up, this_week - 14, R::done},
+        {wheel_down, this_week - 7, R::done},
         {MouseEvent::click({10, 40}), this_week - 7, R::unchanged},
-        {KeyKind::pgup, this_week - 7 - 7 * graph_weeks, R::moved},
-        {KeyKind::home, first_week + 7 * (graph_weeks - 1), R::moved},
+        {KeyKind::pgup, this_week - 7 - 7 * graph_weeks, R::done},
+        {KeyKind::home, first_week + 7 * (graph_weeks - 1), R::done},
         {KeyKind::left, first_week + 7 * (graph_weeks - 1), R::unchanged},
         {wheel_up, first_week + 7 * (graph_weeks - 1), R::unchanged},
-        {KeyKind::pgdn, first_week + 7 * (2 * graph_weeks - 1), R::moved},
-        {KeyKind::end, this_week, R::moved},
+        {KeyKind::pgdn, first_week + 7 * (2 * graph_weeks - 1), R::done},
+        {KeyKind::end, this_week, R::done},
         {KeyKind::pgdn, this_week, R::unchanged},
         {Key::character('x'), this_week, R::unchanged},
         {Key::fkey(1), this_week, R::help},
@@ -204,7 +204,7 @@ TEST_F(DiaryGraphTest, PlannedMarksHaveTheirOwnColour) {
     keep_program(*diary, kept_program_of(march_plan()));
     save(run(march(18), 60)); // the bar reaches over the mark of 40 km
     const DiaryGraph graph(*diary, clock);
-    screen.open_window(diary_graph_window, normal_attribute, 0, "", 0, 0, 25, 80);
+    screen.open_window(diary_graph_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
     graph.draw(screen);
     // 40 km of a scale of 80: the eighth row above the axis, on the bar of the week of 16 March,
     // the fourth but last as the chart ends with the last week of the program.

@@ -89,7 +89,7 @@ class DiaryListTest : public OpenDiaryTest {
 
     // The list's lines as shown in its window.
     std::string shown(const DiaryList& list) {
-        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         list.draw(screen);
         std::string text;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row) {
@@ -103,7 +103,7 @@ class DiaryListTest : public OpenDiaryTest {
 
     // The rows of the window that show the selection bar: always exactly one in a list.
     std::vector<int> bar_rows(const DiaryList& list) {
-        screen.open_window(diary_list_window, normal_attribute, 0, "", 0, 0, 25, 80);
+        screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
         list.draw(screen);
         std::vector<int> rows;
         for (int row = diary_list_first_row; row < diary_list_first_row + diary_list_rows; ++row)
@@ -222,10 +222,10 @@ TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
     DiaryList list(*diary, clock);
     EXPECT_TRUE(list.empty());
     for (Key key : {Key(KeyKind::down), Key(KeyKind::end), Key(KeyKind::cr)})
-        EXPECT_EQ(list.handle_key(key), ListKeyResult::unchanged);
+        EXPECT_EQ(list.handle_key(key), KeyResult::unchanged);
     EXPECT_EQ(shown(list), "                         Your diary has no entries yet.\n");
-    EXPECT_EQ(list.handle_key(Key::character('e')), ListKeyResult::export_csv);
-    EXPECT_EQ(list.handle_key(Key::fkey(10)), ListKeyResult::leave);
+    EXPECT_EQ(list.handle_key(Key::character('e')), KeyResult::command);
+    EXPECT_EQ(list.handle_key(Key::fkey(10)), KeyResult::leave);
 }
 
 // A diary of a run every other day for a year: the keys move the selection over the lines as a
@@ -297,25 +297,25 @@ TEST_F(DiaryListTest, TheWheelScrollsThreeLinesANotch) {
     ASSERT_EQ(first_row, std::vector<int>{diary_list_first_row + 1});
     const MouseEvent down = MouseEvent::wheel({10, 10}, MouseAction::wheel_down);
     const MouseEvent up = MouseEvent::wheel({10, 10}, MouseAction::wheel_up);
-    EXPECT_EQ(list.handle_mouse(down), ListKeyResult::moved);
-    EXPECT_EQ(list.handle_mouse(down), ListKeyResult::moved);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::done);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::done);
     EXPECT_EQ(list.selected_day(), day_at(7));
     EXPECT_EQ(bar_rows(list), first_row);
-    EXPECT_EQ(list.handle_mouse(up), ListKeyResult::moved);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
     EXPECT_EQ(list.selected_day(), day_at(4));
     for (const MouseEvent& other : {MouseEvent::click({5, 5}), MouseEvent::click({24, 0}),
                                     MouseEvent{{5, 5}, MouseButton::left, MouseAction::release}})
-        EXPECT_EQ(list.handle_mouse(other), ListKeyResult::unchanged);
+        EXPECT_EQ(list.handle_mouse(other), KeyResult::unchanged);
     EXPECT_EQ(list.selected_day(), day_at(4));
-    EXPECT_EQ(list.handle_mouse(up), ListKeyResult::moved);
-    EXPECT_EQ(list.handle_mouse(up), ListKeyResult::moved); // one line left to the top
-    EXPECT_EQ(list.handle_mouse(up), ListKeyResult::unchanged);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done); // one line left to the top
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::unchanged);
     EXPECT_EQ(bar_rows(list), std::vector<int>{diary_list_first_row});
     // At the far end it stops on the last line.
     list.handle_key(KeyKind::end);
-    EXPECT_EQ(list.handle_mouse(down), ListKeyResult::unchanged);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::unchanged);
     EXPECT_EQ(list.selected_day(), day_at(lines.size() - 1));
-    EXPECT_EQ(list.handle_mouse(up), ListKeyResult::moved);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
     EXPECT_EQ(list.selected_day(), day_at(lines.size() - 4));
 }
 

@@ -13,6 +13,7 @@
 #include "display/program_page.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/runner_profile.h"
 #include "support/scripted_terminal.h"
 #include "ui/screen.h"
 
@@ -38,27 +39,11 @@ class ProgramPageTest : public ::testing::Test {
     void SetUp() override {
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.scr");
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
-        db.set_field("input", "FirstName", "anne");
-        db.set_field("input", "LastName", "smith");
-        db.set_field("input", "WeekDist", "30");
-        db.set_field("input", "LongRun", "12");
-        db.set_field("input", "Time10min", "48");
-        db.set_field("input", "Time10sec", "0");
-        db.set_field("input", "Date10year", "2023");
-        db.set_field("input", "Date10month", "10");
-        db.set_field("race_goal", "GoalDist", "10");
-        db.set_field("race_goal", "GoalTimeMins", "46");
-        db.set_field("race_goal", "GoalTimeSecs", "0");
+        fill_runner_profile(db);
         race_in_weeks(16);
     }
 
-    // A race on the Sunday of the week numbered `weeks` from this one.
-    void race_in_weeks(int weeks) {
-        const Date race = date_of_day(today_day_number(clock) + 7.0 * (weeks - 1) + 6);
-        db.set_field("race_goal", "GoalDateDay", std::to_string(race.day));
-        db.set_field("race_goal", "GoalDateMonth", std::to_string(race.month));
-        db.set_field("race_goal", "GoalDateYear", std::to_string(race.year));
-    }
+    void race_in_weeks(int weeks) { set_race_in_weeks(db, clock, weeks); }
 
     // Plan a Program past its checks: the page, the design with its progress, what it gave.
     void run_page(ProgramPage& shown) {
@@ -281,7 +266,7 @@ namespace {
 TEST(PageProgress, TheLineAndItsBlanking) {
     ScriptedTerminal terminal;
     Screen screen(terminal);
-    screen.open_window(program_window, 7, 0, program_title, 0, 0, 25, 80);
+    screen.open_window(program_window, 7, 0, program_title, Rect{0, 0, 25, 80});
     PageProgress progress(screen);
     progress.designing_week(12);
     EXPECT_EQ(screen.read_field(18, 28, 24), "  Designing week 12     ");

@@ -449,7 +449,7 @@ TEST_F(FormEditorTest, F2RunsTheRatingReportAndPutsTheCursorBack) {
     int reports = 0;
     hooks.rating_report = [&] {
         ++reports;
-        screen.open_window(2, 7, 7, "Report", 0, 0, 5, 40);
+        screen.open_window(2, 7, 7, "Report", Rect{0, 0, 5, 40});
         screen.read_key();
         screen.remove_window();
     };

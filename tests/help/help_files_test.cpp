@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "help/help_source.h"
+#include "help/help_topics.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "support/test_files.h"
@@ -55,10 +56,14 @@ TEST_F(HelpFilesTest, EveryEntryPointsAtTheStartOfAHelpText) {
     }
 }
 
-TEST_F(HelpFilesTest, EveryContextAndFormFieldHasHelp) {
-    for (const char* context :
-         {"main_menu", "consult_prog", "long_run_day", "runing_days", "speed_days"})
-        EXPECT_TRUE(has_help(context)) << context;
+// The contexts are the program's own (help/help_topics.h) and the fields of every form of
+// zarnik.scr; and each help text belongs to one of them.
+TEST_F(HelpFilesTest, EveryContextAndFormFieldHasHelpAndEveryTextAContext) {
+    std::set<std::string> asked;
+    for (std::string_view topic : help_topics) {
+        EXPECT_TRUE(has_help(std::string(topic))) << topic;
+        asked.insert(std::string(topic));
+    }
     int fields = 0;
     for (const Fact& fact : db.facts(FactKind::screen)) {
         const Compound& entry = fact.args.at(1).as_compound();
@@ -69,8 +74,11 @@ TEST_F(HelpFilesTest, EveryContextAndFormFieldHasHelp) {
         const std::string name = entry.args.at(0).as_symbol().name();
         EXPECT_TRUE(has_help(name) || (name.size() > 3 && has_help("Mon" + name.substr(3))))
             << fact.args.at(0).as_symbol().name() << " " << name;
+        asked.insert(name);
     }
     EXPECT_GT(fields, 0);
+    for (const std::string& context : contexts)
+        EXPECT_TRUE(asked.count(context) != 0) << context << " has help that nothing asks for";
 }
 
 } // namespace

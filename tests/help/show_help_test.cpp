@@ -107,7 +107,7 @@ TEST_F(ShowHelp, CurrentHelpFollowsTheContextStack) {
 }
 
 TEST_F(ShowHelp, HelpOverAFormLeavesItsWindowAndCursorAsTheyWere) {
-    screen.open_window(81, 66, 23, "", 0, 0, 10, 60);
+    screen.open_window(81, 66, 23, "", Rect{0, 0, 10, 60});
     screen.write_field(2, 3, 10, "value");
     screen.set_cursor(2, 5);
     const ScreenGrid before = screen.grid();

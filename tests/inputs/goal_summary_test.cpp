@@ -45,7 +45,7 @@ const std::string heading =
     "│   Running Days   Long Run Day    Speed Work       Available Days             │";
 
 TEST_F(GoalSummary, ShowsTheTrainingInputsAndTheGoal) {
-    screen.open_window(81, 7, 7, "", 0, 0, 3, 80);
+    screen.open_window(81, 7, 7, "", Rect{0, 0, 3, 80});
     open_goal_summary(db, screen, clock);
     EXPECT_EQ(screen.current_window(), 81); // the menu stays current
     EXPECT_EQ(terminal_text(19, 0, 2), "┌─");

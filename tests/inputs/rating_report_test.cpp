@@ -88,7 +88,7 @@ TEST(RatingReport, StatementsFollowTheFactors) {
 TEST(RatingReport, AnyKeyUncoversWhatWasThere) {
     ScriptedTerminal terminal;
     Screen screen(terminal);
-    screen.open_window(81, 66, 23, "", 0, 0, 22, 80);
+    screen.open_window(81, 66, 23, "", Rect{0, 0, 22, 80});
     screen.write_field(3, 3, 5, "under");
     const ScreenGrid before = screen.grid();
     FactDatabase db;

@@ -14,28 +14,18 @@
 #include "planning/plan_program.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/runner_profile.h"
 
 namespace {
 
-// A runner of 30 km a week whose 10 km race lies 16 weeks ahead of Monday 11 March 2024.
+// The runner of the tests, whose race lies 16 weeks ahead of Monday 11 March 2024.
 class PlanProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.scr");
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
-        db.set_field("input", "WeekDist", "30");
-        db.set_field("input", "LongRun", "12");
-        db.set_field("input", "Time10min", "48");
-        db.set_field("input", "Time10sec", "0");
-        db.set_field("input", "Date10year", "2023");
-        db.set_field("input", "Date10month", "10");
-        db.set_field("race_goal", "GoalDist", "10");
-        db.set_field("race_goal", "GoalTimeMins", "46");
-        db.set_field("race_goal", "GoalTimeSecs", "0");
-        const Date race = date_of_day(today_day_number(clock) + 7.0 * 15 + 6);
-        db.set_field("race_goal", "GoalDateDay", std::to_string(race.day));
-        db.set_field("race_goal", "GoalDateMonth", std::to_string(race.month));
-        db.set_field("race_goal", "GoalDateYear", std::to_string(race.year));
+        fill_runner_profile(db);
+        set_race_in_weeks(db, clock, 16);
     }
 
     PlanOutcome plan() { return plan_program({db}, {clock, random, memory, progress}); }

@@ -15,32 +15,32 @@ TEST(LineEdit, EditsAtTheOffset) {
         EditMode mode;
         std::size_t max_length;
         const char* after;
-        LineEditResult result;
+        KeyResult result;
     };
     const auto ch = Key::character;
     const std::vector<Case> cases = {
-        {"10", 0, ch('5'), EditMode::overwrite, 3, "50", LineEditResult::edited},
-        {"10", 0, ch('5'), EditMode::insert, 3, "510", LineEditResult::edited},
-        {"100", 0, ch('5'), EditMode::insert, 3, "510", LineEditResult::edited},
-        {"10", 2, ch('5'), EditMode::overwrite, 3, "105", LineEditResult::edited},
-        {"ab", 4, ch('x'), EditMode::overwrite, 8, "ab  x", LineEditResult::edited},
-        {"ab", 4, ch('x'), EditMode::insert, 8, "ab  x", LineEditResult::edited},
-        {"abc", 3, ch('x'), EditMode::insert, 3, "abc", LineEditResult::edited},
-        {"ab", 9, ch('x'), EditMode::overwrite, 8, "ab", LineEditResult::edited},
-        {"abc", 1, KeyKind::del, EditMode::overwrite, 8, "ac", LineEditResult::edited},
-        {"abc", 3, KeyKind::del, EditMode::overwrite, 8, "abc", LineEditResult::edited},
-        {"abc", 1, KeyKind::bdel, EditMode::overwrite, 8, "bc", LineEditResult::edited},
-        {"abc", 0, KeyKind::bdel, EditMode::overwrite, 8, "abc", LineEditResult::edited},
-        {"abc", 5, KeyKind::bdel, EditMode::overwrite, 8, "abc", LineEditResult::edited},
-        {"abcdef", 0, KeyKind::del, EditMode::overwrite, 3, "bcd", LineEditResult::edited},
-        {"ab", 0, ch('\x1b'), EditMode::insert, 8, "ab", LineEditResult::refused},
-        {"ab", 0, ch('\x0a'), EditMode::insert, 8, "ab", LineEditResult::refused},
+        {"10", 0, ch('5'), EditMode::overwrite, 3, "50", KeyResult::done},
+        {"10", 0, ch('5'), EditMode::insert, 3, "510", KeyResult::done},
+        {"100", 0, ch('5'), EditMode::insert, 3, "510", KeyResult::done},
+        {"10", 2, ch('5'), EditMode::overwrite, 3, "105", KeyResult::done},
+        {"ab", 4, ch('x'), EditMode::overwrite, 8, "ab  x", KeyResult::done},
+        {"ab", 4, ch('x'), EditMode::insert, 8, "ab  x", KeyResult::done},
+        {"abc", 3, ch('x'), EditMode::insert, 3, "abc", KeyResult::done},
+        {"ab", 9, ch('x'), EditMode::overwrite, 8, "ab", KeyResult::done},
+        {"abc", 1, KeyKind::del, EditMode::overwrite, 8, "ac", KeyResult::done},
+        {"abc", 3, KeyKind::del, EditMode::overwrite, 8, "abc", KeyResult::done},
+        {"abc", 1, KeyKind::bdel, EditMode::overwrite, 8, "bc", KeyResult::done},
+        {"abc", 0, KeyKind::bdel, EditMode::overwrite, 8, "abc", KeyResult::done},
+        {"abc", 5, KeyKind::bdel, EditMode::overwrite, 8, "abc", KeyResult::done},
+        {"abcdef", 0, KeyKind::del, EditMode::overwrite, 3, "bcd", KeyResult::done},
+        {"ab", 0, ch('\x1b'), EditMode::insert, 8, "ab", KeyResult::ignored},
+        {"ab", 0, ch('\x0a'), EditMode::insert, 8, "ab", KeyResult::ignored},
         {"ab", 0, ch('\xe1'), EditMode::overwrite, 8,
          "\xe1"
          "b",
-         LineEditResult::edited},
-        {"ab", 0, KeyKind::tab, EditMode::insert, 8, "ab", LineEditResult::refused},
-        {"ab", 0, KeyKind::ctrlbdel, EditMode::insert, 8, "ab", LineEditResult::refused},
+         KeyResult::done},
+        {"ab", 0, KeyKind::tab, EditMode::insert, 8, "ab", KeyResult::ignored},
+        {"ab", 0, KeyKind::ctrlbdel, EditMode::insert, 8, "ab", KeyResult::ignored},
     };
     for (const Case& c : cases) {
         std::string text = c.before;

@@ -52,6 +52,28 @@ TEST_F(MessageBox, AClickInTheBoxCountsAsTheKeyItWaitsFor) {
     // The click's release is left for whatever reads next, which passes it over.
     EXPECT_EQ(terminal.keys_left(), 2u);
     EXPECT_EQ(screen.read_key(), Key::character('z'));
+
+    // A box of its own place gives no key when a click ended it.
+    terminal.click(4, 12);
+    EXPECT_EQ(message_box(screen, Rect{3, 10, 4, 12}, {"question"}), std::nullopt);
+}
+
+// A box of its own place has a line on each inside row and gives back the key that ended it; a
+// notice shows at once and takes its window away when it is closed.
+TEST_F(MessageBox, ABoxAtItsPlaceAndANotice) {
+    std::string rows;
+    terminal.then([&] { rows = row_text(screen.grid(), 4) + "\n" + row_text(screen.grid(), 5); })
+        .key(Key::character('c'));
+    const std::optional<Key> key = message_box(screen, Rect{3, 10, 4, 12}, {"question", "hint"});
+    EXPECT_EQ(key, Key::character('c'));
+    EXPECT_EQ(rows, "          │question  │\n          │hint      │");
+    EXPECT_EQ(screen.open_window_count(), 0);
+
+    Notice notice(screen, Rect{12, 12, 3, 20}, "Saving");
+    EXPECT_EQ(terminal.row_text(13), "            │Saving            │");
+    notice.close();
+    notice.close();
+    EXPECT_EQ(screen.open_window_count(), 0);
 }
 
 } // namespace

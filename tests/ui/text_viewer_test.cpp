@@ -18,7 +18,7 @@ class Viewer : public ::testing::Test {
     void SetUp() override {
         for (int i = 1; i <= 20; ++i)
             text += "line " + std::to_string(i) + (i == 9 || i == 15 ? " needle" : "") + "\n";
-        screen.open_window(81, 0x1E, 0x1F, "Help", 5, 10, 8, 30);
+        screen.open_window(81, 0x1E, 0x1F, "Help", Rect{5, 10, 8, 30});
     }
 
     // The text shown in the window's inside, row by row, when the step runs.

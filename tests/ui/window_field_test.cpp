@@ -10,7 +10,7 @@ namespace {
 class Fields : public ScreenFixture {
   protected:
     // Window 1 with a 4 x 10 inside at screen rows 11..14, columns 21..30.
-    void SetUp() override { screen.open_window(1, 0x17, 0x1F, "", 10, 20, 6, 12); }
+    void SetUp() override { screen.open_window(1, 0x17, 0x1F, "", Rect{10, 20, 6, 12}); }
 
     std::string inside_row(int row) { return screen.read_field(row, 0, 10); }
 };

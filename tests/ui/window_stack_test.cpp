@@ -20,13 +20,13 @@ class Windows : public ScreenFixture {
 
     // Window 5 with a line of text, over the lower right part of window 1.
     static void open_window_five(Screen& on) {
-        on.open_window(5, 0x4F, 0x4E, "two", 8, 20, 10, 40);
+        on.open_window(5, 0x4F, 0x4E, "two", Rect{8, 20, 10, 40});
         on.write_field(1, 1, 10, "second");
     }
     // Window 1 with a line of text, then window 5 over part of it. Returns the screen as it was
     // with window 1 alone.
     ScreenGrid open_windows_one_and_five() {
-        screen.open_window(1, 0x1F, 0x1E, "one", 3, 3, 10, 40);
+        screen.open_window(1, 0x1F, 0x1E, "one", Rect{3, 3, 10, 40});
         screen.write_field(0, 0, 10, "first");
         const ScreenGrid with_one = screen.grid();
         open_window_five(screen);
@@ -35,7 +35,7 @@ class Windows : public ScreenFixture {
 };
 
 TEST_F(Windows, FramedWindowHasTitleAndSmallerInside) {
-    screen.open_window(1, 0x1E, 0x1F, "Title", 2, 5, 5, 20);
+    screen.open_window(1, 0x1E, 0x1F, "Title", Rect{2, 5, 5, 20});
     const ScreenGrid& g = screen.grid();
     EXPECT_EQ(row_text(g, 2), "     ┌──────Title───────┐");
     EXPECT_EQ(row_text(g, 3), "     │                  │");
@@ -53,7 +53,7 @@ TEST_F(Windows, FramedWindowHasTitleAndSmallerInside) {
 }
 
 TEST_F(Windows, FrameAttributeZeroMeansNoFrame) {
-    screen.open_window(2, 0x70, 0, "ignored", 19, 0, 6, 80);
+    screen.open_window(2, 0x70, 0, "ignored", Rect{19, 0, 6, 80});
     EXPECT_EQ(screen.window_size(), (Size{6, 80}));
     screen.write_field(0, 0, 5, "abc");
     EXPECT_EQ(row_text(screen.grid(), 19), "abc");
@@ -61,7 +61,7 @@ TEST_F(Windows, FrameAttributeZeroMeansNoFrame) {
 }
 
 TEST_F(Windows, LongTitleIsCutToTheFrame) {
-    screen.open_window(1, 7, 7, "A title far too long", 0, 0, 3, 8);
+    screen.open_window(1, 7, 7, "A title far too long", Rect{0, 0, 3, 8});
     EXPECT_EQ(row_text(screen.grid(), 0), "┌A titl┐");
 }
 
@@ -74,7 +74,7 @@ TEST_F(Windows, RemovingRestoresExactlyWhatWasBeneath) {
     EXPECT_EQ(screen.grid(), with_one);
     EXPECT_EQ(screen.current_window(), 1);
 
-    screen.open_window(81, 0x30, 0, "", 0, 0, 5, 10);
+    screen.open_window(81, 0x30, 0, "", Rect{0, 0, 5, 10});
     screen.remove_window(81, RestoreScreen::yes);
     EXPECT_EQ(screen.grid(), with_one);
     screen.remove_window();
@@ -121,8 +121,8 @@ TEST_F(Windows, SelectingBringsAWindowBackOnTopUnchanged) {
 }
 
 TEST_F(Windows, SelectingWithoutSavingWritesWhereTheWindowLies) {
-    screen.open_window(1, 7, 7, "", 0, 0, 5, 20);
-    screen.open_window(2, 7, 7, "", 0, 0, 5, 20);
+    screen.open_window(1, 7, 7, "", Rect{0, 0, 5, 20});
+    screen.open_window(2, 7, 7, "", Rect{0, 0, 5, 20});
     screen.select_window_unsaved(1);
     EXPECT_EQ(screen.current_window(), 1);
     screen.write_field(0, 0, 3, "one");
@@ -133,7 +133,7 @@ TEST_F(Windows, SelectingWithoutSavingWritesWhereTheWindowLies) {
 }
 
 TEST_F(Windows, RemovingWithoutRestoreLeavesTheContents) {
-    screen.open_window(1, 7, 7, "", 0, 0, 5, 20);
+    screen.open_window(1, 7, 7, "", Rect{0, 0, 5, 20});
     screen.write_field(0, 0, 4, "kept");
     screen.remove_window(1, RestoreScreen::no);
     EXPECT_FALSE(screen.window_exists(1));
@@ -141,7 +141,7 @@ TEST_F(Windows, RemovingWithoutRestoreLeavesTheContents) {
 }
 
 TEST_F(Windows, MissingWindowsAreIgnored) {
-    screen.open_window(1, 7, 7, "", 0, 0, 5, 20);
+    screen.open_window(1, 7, 7, "", Rect{0, 0, 5, 20});
     const ScreenGrid before = screen.grid();
     screen.remove_window(2, RestoreScreen::yes);
     screen.select_window(3);
@@ -152,9 +152,9 @@ TEST_F(Windows, MissingWindowsAreIgnored) {
 }
 
 TEST_F(Windows, TheWindowOpenedBeforeBecomesCurrent) {
-    screen.open_window(81, 7, 0, "", 0, 0, 3, 80); // a bar
-    screen.open_window(81, 7, 0, "", 3, 5, 4, 20); // its curtain, same number
-    screen.open_window(2, 7, 7, "CURRENT GOAL", 19, 0, 6, 80);
+    screen.open_window(81, 7, 0, "", Rect{0, 0, 3, 80}); // a bar
+    screen.open_window(81, 7, 0, "", Rect{3, 5, 4, 20}); // its curtain, same number
+    screen.open_window(2, 7, 7, "CURRENT GOAL", Rect{19, 0, 6, 80});
     screen.select_window_unsaved(81);
     EXPECT_EQ(screen.window_rect(), (Rect{3, 5, 4, 20}));
     screen.remove_window();
@@ -167,8 +167,8 @@ TEST_F(Windows, TheWindowOpenedBeforeBecomesCurrent) {
 }
 
 TEST_F(Windows, RemovingTheBottomWindowMakesTheTopCurrent) {
-    screen.open_window(1, 7, 7, "", 0, 0, 5, 20);
-    screen.open_window(2, 7, 7, "", 5, 0, 5, 20);
+    screen.open_window(1, 7, 7, "", Rect{0, 0, 5, 20});
+    screen.open_window(2, 7, 7, "", Rect{5, 0, 5, 20});
     screen.select_window_unsaved(1);
     screen.remove_window();
     EXPECT_EQ(screen.current_window(), 2);
@@ -177,45 +177,45 @@ TEST_F(Windows, RemovingTheBottomWindowMakesTheTopCurrent) {
 TEST_F(Windows, MovingAWindowKeepsTheWindowsAbove) {
     paint_background();
     const ScreenGrid background = screen.grid();
-    screen.open_window(81, 7, 7, "Help", 5, 10, 8, 30);
-    screen.open_window(127, 112, 0, "", 24, 0, 1, 80);
+    screen.open_window(81, 7, 7, "Help", Rect{5, 10, 8, 30});
+    screen.open_window(127, 112, 0, "", Rect{24, 0, 1, 80});
     screen.write_field(0, 0, 6, "status");
     screen.select_window_unsaved(81);
-    screen.move_window(0, 0, 24, 80);
+    screen.move_window(Rect{0, 0, 24, 80});
     EXPECT_EQ(screen.grid().at(0, 0).character, 218);
     EXPECT_EQ(screen.window_size(), (Size{22, 78}));
     EXPECT_EQ(row_text(screen.grid(), 24), "status");
-    screen.move_window(5, 10, 8, 30);
+    screen.move_window(Rect{5, 10, 8, 30});
     screen.remove_window(127, RestoreScreen::yes);
     screen.remove_window();
     EXPECT_EQ(screen.grid(), background);
 }
 
 TEST_F(Windows, RectanglesAreClippedToTheScreen) {
-    screen.open_window(1, 7, 7, "", 20, 70, 10, 20);
+    screen.open_window(1, 7, 7, "", Rect{20, 70, 10, 20});
     EXPECT_EQ(screen.window_rect(), (Rect{20, 70, 5, 10}));
     EXPECT_EQ(screen.window_size(), (Size{3, 8}));
 }
 
 TEST_F(Windows, NumberOutsideTheRangeIsFatal1209) {
-    EXPECT_EQ(error_number([&] { screen.open_window(0, 7, 7, "", 0, 0, 3, 3); }), 1209);
-    EXPECT_EQ(error_number([&] { screen.open_window(128, 7, 7, "", 0, 0, 3, 3); }), 1209);
+    EXPECT_EQ(error_number([&] { screen.open_window(0, 7, 7, "", Rect{0, 0, 3, 3}); }), 1209);
+    EXPECT_EQ(error_number([&] { screen.open_window(128, 7, 7, "", Rect{0, 0, 3, 3}); }), 1209);
     EXPECT_EQ(error_number([&] { screen.select_window(-1); }), 1209);
     EXPECT_EQ(error_number([&] { screen.remove_window(200, RestoreScreen::yes); }), 1209);
-    EXPECT_EQ(error_number([&] { screen.open_window(127, 7, 7, "", 0, 0, 3, 3); }), 0);
+    EXPECT_EQ(error_number([&] { screen.open_window(127, 7, 7, "", Rect{0, 0, 3, 3}); }), 0);
 }
 
 TEST_F(Windows, The49thWindowIsFatal1205) {
     for (int i = 0; i < 48; ++i)
-        screen.open_window(1 + i, 7, 0, "", i % 25, 0, 1, 10);
-    EXPECT_EQ(error_number([&] { screen.open_window(81, 7, 0, "", 0, 0, 1, 10); }), 1205);
+        screen.open_window(1 + i, 7, 0, "", Rect{i % 25, 0, 1, 10});
+    EXPECT_EQ(error_number([&] { screen.open_window(81, 7, 0, "", Rect{0, 0, 1, 10}); }), 1205);
     screen.remove_window();
-    EXPECT_EQ(error_number([&] { screen.open_window(81, 7, 0, "", 0, 0, 1, 10); }), 0);
+    EXPECT_EQ(error_number([&] { screen.open_window(81, 7, 0, "", Rect{0, 0, 1, 10}); }), 0);
 }
 
 TEST_F(Windows, FatalErrorsCarryAReport) {
     try {
-        screen.open_window(128, 7, 7, "", 0, 0, 3, 3);
+        screen.open_window(128, 7, 7, "", Rect{0, 0, 3, 3});
         FAIL();
     } catch (const FatalError& error) {
         EXPECT_EQ(error.report(), "zarnik: error 1209 (window number 128 outside 1 to 127)");

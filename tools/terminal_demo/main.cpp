@@ -13,7 +13,7 @@ namespace {
 void run_demonstration(Screen& screen) {
     constexpr int width = 46;
     screen.clear_screen();
-    screen.open_window(1, 0x1F, 0x1E, " zarnik ", 8, 15, 9, width + 4);
+    screen.open_window(1, 0x1F, 0x1E, " zarnik ", Rect{8, 15, 9, width + 4});
     screen.write_field(0, 1, width, "The text screen of the planner is ready.");
     screen.write_field(2, 1, width, "Press keys to see their values.");
     screen.write_field(3, 1, width, "Esc or F10 ends.");
