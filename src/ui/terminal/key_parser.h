@@ -9,8 +9,9 @@
 #include "ui/mouse_event.h"
 #include "ui/pc_key_code.h"
 
-// Turns the bytes a terminal sends for key presses into PC key codes. Pure: no terminal, no
-// clock; the caller says whether more bytes may still be on their way.
+// Turns the bytes a terminal sends for key presses into PC key codes, and its mouse reports into
+// mouse events. Pure: no terminal, no clock; the caller says whether more bytes may still be on
+// their way.
 
 // Terminal families that number their shifted function keys differently. In the Linux console
 // and rxvt, Shift-F1..F10 send the codes of F11..F20 ("\x1b[23~" ... "\x1b[34~"); xterm and
