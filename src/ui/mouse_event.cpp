@@ -6,12 +6,18 @@ std::string to_string(const MouseEvent& event) {
     static constexpr const char* actions[] = {"click", "release", "wheel_up", "wheel_down"};
     static constexpr const char* buttons[] = {"left", "middle", "right", "none"};
     std::string text = actions[static_cast<int>(event.action)];
-    text += "(" + std::to_string(event.position.row) + "," + std::to_string(event.position.column);
+    text += '(';
+    text += std::to_string(event.position.row);
+    text += ',';
+    text += std::to_string(event.position.column);
     const bool usual = event.button == MouseButton::left ||
                        (event.button == MouseButton::none && event.action != MouseAction::press);
-    if (!usual)
-        text += std::string(",") + buttons[static_cast<int>(event.button)];
-    return text + ")";
+    if (!usual) {
+        text += ',';
+        text += buttons[static_cast<int>(event.button)];
+    }
+    text += ')';
+    return text;
 }
 
 std::ostream& operator<<(std::ostream& out, const MouseEvent& event) {
