@@ -33,7 +33,7 @@ MAY_INCLUDE = {
     "forms": {"help", "ui", "calc", "store", "text"},
     "inputs": {"forms", "help", "ui", "assessment", "designer", "calc", "store", "text"},
     "display": {"forms", "ui", "planning", "assessment", "designer", "calc", "store", "text"},
-    "diary_screens": {"diary", "forms", "ui", "calc", "store", "text"},
+    "diary_screens": {"import", "diary", "forms", "ui", "calc", "store", "text"},
     # Command-line jobs: the headless layers only, never the screen.
     "jobs": {"import", "planning", "diary", "assessment", "designer", "calc", "store", "text"},
     # The program: everything.

@@ -15,6 +15,7 @@ The section lies between the lines BEGIN_MARK and END_MARK of the README.
 
 import argparse
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -30,18 +31,25 @@ class Planner:
     """The planner in a tmux pane of its own."""
 
     def __init__(self, binary, folder):
-        self.socket = "readme-screens-%d" % os.getpid()
+        # A socket of its own beside the folder: no socket folder of the user's is needed.
+        self.socket = folder.rstrip("/") + ".tmux"
         self.folder = folder
-        command = "cd %s && TERM=xterm-256color LC_ALL=C.UTF-8 faketime '%s' %s --seed %s; sleep 60" % (
-            folder, TODAY, binary, SEED)
-        self.tmux("new-session", "-d", "-s", "readme", "-x", "80", "-y", "25", command)
+        # The printout must land in the .prn file, never on one of the machine's printers: the
+        # print scheduler named is not there.
+        command = ("cd %s && unset PRINTER LPDEST && CUPS_SERVER=/nonexistent/zarnik-readme/cups.sock "
+                   "TERM=xterm-256color LC_ALL=C.UTF-8 faketime '%s' %s --seed %s; sleep 60" % (
+                       folder, TODAY, binary, SEED))
+        self.tmux("new-session", "-d", "-s", "readme", "-x", "80", "-y", "25", "exec sh -c " +
+                  shlex.quote(command))
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
-                              capture_output=True, text=True).stdout
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args),
+                              check=True, capture_output=True, text=True).stdout
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+        if os.path.exists(self.socket):
+            os.remove(self.socket)
 
     def screen(self):
         lines = self.tmux("capture-pane", "-p", "-t", "readme").split("\n")[:25]
@@ -110,6 +118,8 @@ def capture(binary, data):
         planner.keys("p")
         planner.wait_for("AnSmith.prn")
         planner.keys("Enter")
+        planner.wait_for("Esc to leave")
+        planner.keys("Escape")
         planner.wait_for("Quit")
         with open(os.path.join(folder, "AnSmith.prn"), encoding="utf-8") as printout:
             first_page = "\n".join(

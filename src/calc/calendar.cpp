@@ -44,6 +44,19 @@ std::optional<double> day_number(double year, double month, double day) {
            leap;
 }
 
+std::optional<double> calendar_day_number(double year, double month, double day) {
+    constexpr double year_limit = 32767;
+    const auto whole = [](double x) { return x == std::floor(x); };
+    if (!whole(year) || !whole(month) || !whole(day) || std::abs(year) > year_limit || day < 1 ||
+        day > 31)
+        return std::nullopt;
+    const auto number = day_number(year, month, day);
+    const Date date{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+    if (!number || date_of_day(*number) != date)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<double> result_day_number(double year, double month, double day) {
     if (year == 0 && month == 0 && day == 0)
         return 0.0;
@@ -96,6 +109,11 @@ std::string date_text(double n) {
     Date date = date_of_day(n);
     return month_names[date.month - 1] + std::to_string(date.day) + ", " +
            std::to_string(date.year);
+}
+
+std::string day_month_text(double n) {
+    Date date = date_of_day(n);
+    return std::to_string(date.day) + " " + month_names[date.month - 1] + std::to_string(date.year);
 }
 
 std::string weekday_name(double n) {

@@ -11,6 +11,10 @@
 
 // Absent for a month outside 1 to 12.
 std::optional<double> day_number(double year, double month, double day);
+// The day number of a date of the calendar, given as three whole numbers (years within 32767 of
+// the year 0); absent for a month outside 1 to 12 or a day before the 1st or past the end of its
+// month, which day_number would count on into the next.
+std::optional<double> calendar_day_number(double year, double month, double day);
 // The day number of a race result: 0 when all three are 0, and month 0 read as December.
 std::optional<double> result_day_number(double year, double month, double day);
 double day_number(const Date& date);
@@ -27,6 +31,8 @@ Date date_of_day(double day_number);
 
 // "Jan 12, 1990".
 std::string date_text(double day_number);
+// "12 Jan 1990".
+std::string day_month_text(double day_number);
 // "Mon" ... "Sun".
 std::string weekday_name(double day_number);
 // 1 = Monday ... 7 = Sunday.

@@ -1,6 +1,7 @@
 #include "designer/design_program.h"
 
 #include <string>
+#include <utility>
 
 #include "assessment/goal_distance.h"
 #include "calc/list_ops.h"
@@ -14,6 +15,15 @@ namespace {
 
 WeekType other_type(WeekType type) {
     return type == WeekType::easy ? WeekType::hard : WeekType::easy;
+}
+
+// A run of no kilometres, or fewer (a runner whose long run is more than their weekly distance
+// gets negative shares for the other runs), is no run at all.
+bool without_distance(const DayRecord& day) {
+    if (day.type.empty())
+        return false;
+    const auto km = field_int(day.dist);
+    return km && *km <= 0;
 }
 
 } // namespace
@@ -43,8 +53,8 @@ void begin_week(FactDatabase& db, int week, WeekType type) {
     db.set_int(setting::available_days, list_length(run_days(db)));
 }
 
-WeekRecord design_week(DesignContext& ctx, double start_date, int week,
-                       std::string_view previous_type) {
+DesignedWeek design_week(DesignContext& ctx, double start_date, int week,
+                         std::string_view previous_type) {
     FactDatabase& db = ctx.db;
     db.set_int(setting::fast_sessions, 0);
     db.set_int(setting::easy_runs, 0);
@@ -65,10 +75,14 @@ WeekRecord design_week(DesignContext& ctx, double start_date, int week,
                 db.set_int(setting::available_days, db.get_int(setting::available_days) - 1);
         }
         previous = designed.type;
+        // Shown as a rest day, while the counts and the type the next day follows stay as the
+        // rules left them, so that no other day changes.
+        if (without_distance(designed))
+            designed = DayRecord{};
     }
     advance_week(db, week);
     record.total_dist = total_distance(record.days);
-    return record;
+    return {record, previous};
 }
 
 std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, int weeks,
@@ -83,8 +97,9 @@ std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, in
     for (int week = weeks; week >= 1; --week) {
         ctx.progress.designing_week(week);
         begin_week(ctx.db, week, type);
-        plan.push_back(design_week(ctx, start, week, previous));
-        previous = plan.back().days.back().type;
+        DesignedWeek designed = design_week(ctx, start, week, previous);
+        plan.push_back(std::move(designed.week));
+        previous = std::move(designed.last_type);
         start += 7.0;
         type = other_type(type);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "designer/design_context.h"
@@ -30,7 +31,13 @@ std::optional<WeekPlan> design_program(DesignContext& ctx, double start_date, in
 // available_days.
 void begin_week(FactDatabase& db, int week, WeekType type);
 
-// The seven days of the week and the growth for the next week. The type of its day 7 is the
-// previous type of the next week.
-WeekRecord design_week(DesignContext& ctx, double start_date, int week,
-                       std::string_view previous_type);
+struct DesignedWeek {
+    WeekRecord week;
+    std::string last_type; // the type the rules gave day 7: the previous type of the next week
+};
+
+// The seven days of the week and the growth for the next week. A run of 0 km or less is shown as
+// a rest day (all five texts empty, counting 0 in the total), while the rules go on from the type
+// they gave it, so that no other day changes.
+DesignedWeek design_week(DesignContext& ctx, double start_date, int week,
+                         std::string_view previous_type);

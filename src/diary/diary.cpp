@@ -75,8 +75,9 @@ std::string diary_key(double day_number) {
     return key;
 }
 
-Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name)
-    : m_db(db), m_store(std::move(store)), m_file_name(std::move(file_name)) {}
+Diary::Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name,
+             DiaryOpened opened)
+    : m_db(db), m_store(std::move(store)), m_file_name(std::move(file_name)), m_opened(opened) {}
 
 Diary::~Diary() {
     try {
@@ -102,41 +103,102 @@ void Diary::close() {
     store->close();
 }
 
+namespace {
+
+// Makes sure the diary's index holds every entry's day, and nothing else, before anyone pages
+// through it: a damaged index would show a diary without entries.
+DiaryOpened check_diary(RecordStore& store, IndexHandle index, const std::string& file_name) {
+    const auto key_of = [&](const StoreRecord& record) {
+        return diary_key(to_diary_record(record, file_name).day);
+    };
+    switch (store.check_index(index, diary_chain)) {
+    case RecordStore::IndexHealth::sound:
+        return DiaryOpened::as_it_was;
+    case RecordStore::IndexHealth::damaged_index:
+        try {
+            store.rebuild_index(index, diary_chain, key_of);
+        } catch (const FatalError& error) {
+            // The system's reason says what to do about it; the store's own says nothing more.
+            std::string what = "its index is damaged and cannot be rebuilt";
+            if (error.number() != record_store_error)
+                what += std::string(" (") + error.what() + ")";
+            throw DiaryNotOpened(error.number(), what, file_name);
+        }
+        return DiaryOpened::index_rebuilt;
+    case RecordStore::IndexHealth::damaged_records:
+        break;
+    }
+    throw DiaryNotOpened(record_store_error, "the entries are damaged", file_name);
+}
+
+} // namespace
+
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name) {
-    std::string file_name = file_system_name(base_name + ".dba");
+    return open_diary_file(db, opener, file_system_name(base_name + ".dba"));
+}
+
+std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener& opener,
+                                       const std::string& file_name) {
     std::unique_ptr<RecordStore> store;
     IndexHandle index = 0;
+    DiaryOpened opened = DiaryOpened::as_it_was;
     if (opener.store_exists(file_name)) {
         store = opener.open_store(file_name);
         index = store->open_index(diary_index);
+        opened = check_diary(*store, index, file_name);
     } else {
-        store = opener.create_store(file_name, [](RecordStore& fresh) {
-            fresh.create_index(diary_index, diary_key_length, diary_index_order);
-        });
+        try {
+            store = opener.create_store(file_name, [](RecordStore& fresh) {
+                fresh.create_index(diary_index, diary_key_length, diary_index_order);
+            });
+        } catch (const FatalError& error) {
+            if (!refuses_writing(error))
+                throw;
+            throw DiaryNotOpened(
+                error.number(), std::string("it cannot be made (") + error.what() + ")", file_name);
+        }
         index = store->open_index(diary_index);
     }
     db.remove_all(FactKind::diaryindex);
     db.add(make_fact(FactKind::diaryindex, {Value(static_cast<std::int16_t>(index))}));
-    return std::make_unique<Diary>(db, std::move(store), std::move(file_name));
+    return std::make_unique<Diary>(db, std::move(store), file_name, opened);
 }
 
 void close_diary(Diary& diary) {
     diary.close();
 }
 
-void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+void put_entry(Diary& diary, double day_number, const DiaryRecord& record) {
     RecordStore& store = diary.store();
     const IndexHandle index = diary.index();
     const std::string key = diary_key(day_number);
     const StoreRecord stored = to_store_record(record);
-    StoreChange change(store);
     if (auto ref = store.search_key(index, key)) {
         store.replace_record(*ref, stored);
     } else {
         RecordRef appended = store.append_to_chain(diary_chain, stored);
         store.insert_key(index, key, appended);
     }
+}
+
+void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+    RecordStore& store = diary.store();
+    const IndexHandle index = diary.index();
+    const std::string key = diary_key(day_number);
+    // The entry as it stands already needs no writing, which a diary open only for reading
+    // could not do: paging through one must not fail at every page.
+    bool unchanged = false;
+    const StoreRecord stored = to_store_record(record);
+    store.scan_records(index, key, key, [&](std::string_view, const StoreRecord& kept) {
+        unchanged = kept == stored;
+    });
+    if (unchanged) {
+        store.search_key(index, key);
+        return;
+    }
+    StoreChange change(store);
+    put_entry(diary, day_number, record);
     change.commit();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diary/record_store.h"
+#include "store/fatal_error.h"
 
 class FactDatabase;
 
@@ -53,16 +54,32 @@ constexpr std::string_view diary_index = "idx";
 constexpr int diary_key_length = 12;
 constexpr int diary_index_order = 8;
 
+// How a diary was found when it was opened.
+enum class DiaryOpened {
+    as_it_was,
+    index_rebuilt, // its index was damaged, the entries whole: the index was made anew from them
+};
+
+// A diary that is not opened and is left as it is: its entries are damaged, its damaged index
+// cannot be made anew (a diary that cannot be written), or a new one cannot be made (a full disk,
+// a read-only folder). Uncaught, it ends the program as any failure of the store does.
+class DiaryNotOpened : public FatalError {
+  public:
+    using FatalError::FatalError;
+};
+
 // The runner's open diary. Its index is the one the diaryindex fact names.
 class Diary {
   public:
-    Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name);
+    Diary(FactDatabase& db, std::unique_ptr<RecordStore> store, std::string file_name,
+          DiaryOpened opened = DiaryOpened::as_it_was);
     // Closes what is still open, as close_diary() does, but quietly.
     ~Diary();
     Diary(const Diary&) = delete;
     Diary& operator=(const Diary&) = delete;
 
     const std::string& file_name() const { return m_file_name; }
+    DiaryOpened opened() const { return m_opened; }
     RecordStore& store() { return *m_store; }
     // The handle the diaryindex fact holds; 0 when there is none.
     IndexHandle index() const;
@@ -74,19 +91,30 @@ class Diary {
     FactDatabase& m_db;
     std::unique_ptr<RecordStore> m_store;
     std::string m_file_name;
+    DiaryOpened m_opened;
 };
 
 // Opens base_name + ".dba" with its index "idx", or creates both (key length 12, order 8) when
-// the file does not exist, and makes the diaryindex fact hold the index. Store errors throw
-// FatalError naming the file.
+// the file does not exist, and makes the diaryindex fact hold the index. An existing diary is
+// checked first: a damaged index over whole entries is made anew from them, in one change
+// (opened() says so); damaged entries throw DiaryNotOpened, as does a new diary that cannot be
+// made. Other store errors throw FatalError naming the file.
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name);
+// The same for a diary file named as the file system names it (a path given on a command line).
+std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener& opener,
+                                       const std::string& file_name);
 void close_diary(Diary& diary);
 
 // Stores the record under the key of its day number: in place of the record already there for
-// that day, otherwise appended to the chain and added to the index, as one change. Afterwards
-// the cursor is on that day. A failure (disk full) throws FatalError and changes nothing.
+// that day, otherwise appended to the chain and added to the index, as one change; a record
+// equal to the one there is not written again. Afterwards the cursor is on that day. A failure
+// (disk full, a diary open only for reading) throws FatalError and changes nothing, the cursor
+// included.
 void save_entry(Diary& diary, double day_number, const DiaryRecord& record);
+
+// As save_entry(), as part of a group of changes the caller makes (StoreChange).
+void put_entry(Diary& diary, double day_number, const DiaryRecord& record);
 
 // Move the cursor to the first, last, next or previous day and give its record; absent, with
 // the cursor unchanged, when there is no such day.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,16 @@ std::string csv_header();
 // The runner's CSV file name: the base name + ".csv".
 std::string diary_csv_file_name(const std::string& base_name);
 
-// Writes the whole diary to the file, replacing it as a whole; gives the number of entries.
-// Failures throw FatalError (7000 + the system's error number) and leave any earlier file.
-std::size_t export_diary_csv(Diary& diary, const std::string& file_name);
+// Where the CSV text goes, a piece at a time, and how far it has come: the share of the diary's
+// days written, from 0 to 1, told now and then.
+using CsvSink = std::function<void(std::string_view text)>;
+using CsvProgress = std::function<void(double share_done)>;
+
+// Writes the whole diary's CSV to the sink; gives the number of entries.
+std::size_t write_diary_csv(Diary& diary, const CsvSink& sink, const CsvProgress& progress = {});
+
+// Writes the whole diary to the file (a PC name, as the runner's files have), replacing it as a
+// whole; gives the number of entries. Failures throw FatalError (7000 + the system's error
+// number) and leave any earlier file.
+std::size_t export_diary_csv(Diary& diary, const std::string& file_name,
+                             const CsvProgress& progress = {});

@@ -80,11 +80,24 @@ std::string view_sql() {
     return sql;
 }
 
+// Imported activities, kept in full beside the days: an import knows a run it has brought in
+// before, and makes a day's entry again from the day's runs when another comes in.
+constexpr const char* activity_sql = R"sql(
+CREATE TABLE activity(identity BLOB PRIMARY KEY, start_utc TEXT NOT NULL, day INTEGER NOT NULL,
+                      distance_m REAL NOT NULL, timer_s REAL NOT NULL, elapsed_s REAL NOT NULL,
+                      average_hr INTEGER, maximum_hr INTEGER, sport TEXT NOT NULL,
+                      source_format TEXT NOT NULL, file_name BLOB NOT NULL, name BLOB NOT NULL)
+                      WITHOUT ROWID;
+CREATE INDEX activity_start ON activity(start_utc);
+CREATE INDEX activity_day ON activity(day);
+)sql";
+
 std::vector<SchemaStep> make_steps() {
     return {
         {1, first_layout_sql},
         {2, kept_program_sql},
         {3, view_sql()},
+        {4, activity_sql},
     };
 }
 

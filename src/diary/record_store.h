@@ -9,7 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "diary/kept_activity.h"
 #include "diary/kept_program.h"
+
+class FatalError;
 
 // One argument of a stored record: a real, a 16-bit integer or a text (bytes as they stand).
 using RecordValue = std::variant<double, std::int16_t, std::string>;
@@ -41,6 +44,10 @@ class RecordStore {
 
     // Writes everything and closes the file; later calls fail.
     virtual void close() = 0;
+
+    // Null when the store takes changes. Otherwise it was opened only for reading, and this is
+    // why (a full disk, a folder or file that cannot be written): every change throws it.
+    virtual const FatalError* write_refusal() const = 0;
 
     // A key is exactly key_length characters; order is the B+-tree order, recorded with it.
     virtual IndexHandle create_index(std::string_view name, int key_length, int order) = 0;
@@ -84,6 +91,33 @@ class RecordStore {
     virtual std::optional<double> planned_week_before(double day) = 0;
     virtual std::optional<double> planned_week_after(double day) = 0;
 
+    // The imported activities beside the chains. Adding one whose identity is kept already
+    // fails.
+    virtual void add_activity(const KeptActivity& activity) = 0;
+    virtual bool has_activity(std::string_view identity) = 0;
+    // The activities starting from first to last (ISO 8601 UTC texts), both included, in start
+    // order (by identity where starts are the same).
+    virtual std::vector<KeptActivity> activities_between(std::string_view first_utc,
+                                                         std::string_view last_utc) = 0;
+    // The activities of the diary day, in the same order.
+    virtual std::vector<KeptActivity> activities_on_day(double day) = 0;
+
+    // What a look through an index and the chain it keys finds.
+    enum class IndexHealth {
+        sound,           // the file is whole and the index holds exactly the chain's keys
+        damaged_index,   // the chain's records are whole; the index is not what they say
+        damaged_records, // the file or the chain's records are damaged
+    };
+    // Checks the file (the system's quick check) and that the index holds one key for each
+    // record of the chain, each leading to a record of its own, and nothing else. The time of a
+    // pass through the file, the memory of none.
+    virtual IndexHealth check_index(IndexHandle index, std::string_view chain) = 0;
+    // The key a record of the chain has in the index; a record it cannot key throws FatalError.
+    using KeyOf = std::function<std::string(const StoreRecord& record)>;
+    // Makes the index anew from the chain's records, key_of(record) for each, as one change; its
+    // cursor is unplaced.
+    virtual void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) = 0;
+
     // Groups several changes into one that lands whole or not at all. Changes made outside a
     // group land one by one. Groups do not nest.
     virtual void begin_change() = 0;
@@ -125,7 +159,7 @@ class RecordStoreOpener {
     // without its indexes; fails when the name is taken.
     virtual std::unique_ptr<RecordStore> create_store(const std::string& file_name,
                                                       const StorePreparation& prepare) const = 0;
-    // Opens an existing store file for reading and writing; a file that is not such a store is
-    // reported and left untouched.
+    // Opens an existing store file for reading and writing, or only for reading when it cannot
+    // be written (write_refusal); a file that is not such a store is reported and left untouched.
     virtual std::unique_ptr<RecordStore> open_store(const std::string& file_name) const = 0;
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <string>
 
 #include "diary/record_store.h"
 #include "store/atomic_file.h"
@@ -18,17 +19,42 @@ namespace {
 constexpr int busy_wait_ms = 5000;
 
 int open_flags(SqliteAccess access) {
-    // No shared cache, no URI names, no following of symbolic links: a plain file of the folder.
+    // No shared cache, no following of symbolic links (a link is followed before, by name), and
+    // URI names only as built below.
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOFOLLOW;
     switch (access) {
     case SqliteAccess::read_only:
         return flags | SQLITE_OPEN_READONLY;
+    case SqliteAccess::read_only_unchanging:
+        return flags | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     case SqliteAccess::read_write:
         return flags | SQLITE_OPEN_READWRITE;
     case SqliteAccess::create:
         return flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     }
     return flags;
+}
+
+// The name SQLite opens: the file name itself, or for read_only_unchanging a URI naming it with
+// every byte but letters, digits and "/" escaped, so that nothing in the name is read as a part of
+// the URI.
+std::string name_to_open(const std::string& file_name, SqliteAccess access) {
+    if (access != SqliteAccess::read_only_unchanging)
+        return file_name;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file_name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') || byte == '/') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 bool is_os_failure(int primary) {
@@ -54,7 +80,8 @@ std::optional<int> log_files_refusal(const std::string& file_name) {
 SqliteConnection::SqliteConnection(std::string file_name, SqliteAccess access)
     : m_file_name(std::move(file_name)) {
     errno = 0;
-    int code = sqlite3_open_v2(m_file_name.c_str(), &m_db, open_flags(access), nullptr);
+    int code = sqlite3_open_v2(name_to_open(m_file_name, access).c_str(), &m_db, open_flags(access),
+                               nullptr);
     int open_errno = errno;
     if (code != SQLITE_OK) {
         // The handle exists even when opening failed; it carries the reason until closed.
@@ -106,6 +133,10 @@ std::int64_t SqliteConnection::query_integer(const char* sql) {
 
 bool SqliteConnection::in_transaction() const {
     return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool SqliteConnection::read_only() const {
+    return m_db != nullptr && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 int SqliteConnection::changes() const {

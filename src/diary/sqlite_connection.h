@@ -11,7 +11,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-enum class SqliteAccess { read_only, read_write, create };
+// read_only_unchanging reads the file as it stands, taking no locks and making no log files beside
+// it: for a file in a folder that takes no new files, or when a probe must leave no trace.
+enum class SqliteAccess { read_only, read_only_unchanging, read_write, create };
 
 class SqliteConnection {
   public:
@@ -31,6 +33,8 @@ class SqliteConnection {
     const std::string& file_name() const { return m_file_name; }
     sqlite3* handle() const { return m_db; }
     bool in_transaction() const;
+    // Whether SQLite opened the file only for reading.
+    bool read_only() const;
     // Rows changed by the last statement, and the reference the last insert made.
     int changes() const;
     std::int64_t last_insert_rowid() const;

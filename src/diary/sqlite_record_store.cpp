@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "diary/diary_schema.h"
@@ -71,7 +72,7 @@ bool expected_objects(const std::vector<std::string>& found, int version) {
 // that cannot write, so that whatever else it is stays as it was.
 void check_is_store(const std::string& file_name) {
     check_header(file_name);
-    SqliteConnection probe(file_name, SqliteAccess::read_only);
+    SqliteConnection probe(file_name, SqliteAccess::read_only_unchanging);
     std::vector<std::string> found;
     {
         SqliteStatement objects(probe, schema_objects_sql);
@@ -81,6 +82,49 @@ void check_is_store(const std::string& file_name) {
     if (!expected_objects(found, static_cast<int>(probe.query_integer("PRAGMA user_version"))))
         probe.fail("not a diary: unexpected tables");
 }
+
+// Reading a store that cannot be written: through the log files another planner left beside it,
+// which may hold its latest saves, or else the file as it stands, which needs no log files.
+SqliteAccess reading_access(const std::string& file_name) {
+    struct stat status {};
+    const bool has_log = ::lstat((file_name + "-wal").c_str(), &status) == 0 &&
+                         ::lstat((file_name + "-shm").c_str(), &status) == 0;
+    return has_log ? SqliteAccess::read_only : SqliteAccess::read_only_unchanging;
+}
+
+// Why the store could not be written: the file or its folder (where the log files go) refused
+// by the system, for any user; absent when both take writing, or the refusal is another one.
+std::optional<FatalError> refusal_of_writing(const std::string& file_name) {
+    for (const std::string& name : {file_name, folder_of(file_name)}) {
+        if (::access(name.c_str(), W_OK) == 0)
+            continue;
+        const int err = errno;
+        if (err == EACCES || err == EROFS || err == EPERM)
+            return FatalError(os_error_number(err), std::strerror(err), file_name);
+    }
+    return std::nullopt;
+}
+
+// The log files SQLite makes beside a store as it opens it; those that an open that failed
+// made are removed, so that nothing is left behind.
+class LogFilesBeside {
+  public:
+    explicit LogFilesBeside(const std::string& file_name) {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::string name = file_name + suffix;
+            struct stat status {};
+            if (::lstat(name.c_str(), &status) != 0)
+                m_absent.push_back(std::move(name));
+        }
+    }
+    void remove_made() const {
+        for (const std::string& name : m_absent)
+            ::unlink(name.c_str());
+    }
+
+  private:
+    std::vector<std::string> m_absent;
+};
 
 void sync_file(const std::string& name, int flags, const std::string& report_name) {
     int fd = ::open(name.c_str(), flags | O_CLOEXEC);
@@ -114,6 +158,10 @@ class TemporaryStoreFile {
 
 } // namespace
 
+#define activity_columns                                                                           \
+    "identity, start_utc, day, distance_m, timer_s, elapsed_s, average_hr, maximum_hr, sport, "    \
+    "source_format, file_name, name"
+
 struct SqliteRecordStore::Statements {
     explicit Statements(SqliteConnection& c)
         : insert_record(c, "INSERT INTO chain_record(chain, term) VALUES(?1, ?2)"),
@@ -146,6 +194,15 @@ struct SqliteRecordStore::Statements {
                   "ORDER BY k.key, v.position"),
           has_kept_program(c, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
                               "name = 'kept_program'"),
+          insert_activity(c, "INSERT INTO activity(identity, start_utc, day, distance_m, timer_s, "
+                             "elapsed_s, average_hr, maximum_hr, sport, source_format, file_name, "
+                             "name) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
+          has_activity(c, "SELECT 1 FROM activity WHERE identity = ?1"),
+          activities_between(
+              c, "SELECT " activity_columns " FROM activity "
+                 "WHERE start_utc >= ?1 AND start_utc <= ?2 ORDER BY start_utc, identity"),
+          activities_on_day(c, "SELECT " activity_columns " FROM activity WHERE day = ?1 "
+                               "ORDER BY start_utc, identity"),
           savepoint(c, "SAVEPOINT store_operation"), release(c, "RELEASE store_operation"),
           rollback_to(c, "ROLLBACK TO store_operation"), begin(c, "BEGIN IMMEDIATE"),
           commit(c, "COMMIT"), rollback(c, "ROLLBACK") {}
@@ -155,6 +212,7 @@ struct SqliteRecordStore::Statements {
     SqliteStatement insert_index, select_index, select_shape;
     SqliteStatement insert_key, search_key, first_key, last_key, next_key, previous_key;
     SqliteStatement key_below, key_above, scan, has_kept_program;
+    SqliteStatement insert_activity, has_activity, activities_between, activities_on_day;
     SqliteStatement savepoint, release, rollback_to, begin, commit, rollback;
 };
 
@@ -177,7 +235,8 @@ struct SqliteRecordStore::KeptStatements {
 // inside a group of changes or on its own.
 class SqliteRecordStore::Operation {
   public:
-    explicit Operation(Statements& statements) : m_statements(statements) {
+    explicit Operation(SqliteRecordStore& store) : m_statements(*store.m_statements) {
+        store.require_writable();
         m_statements.savepoint.run();
     }
     ~Operation() {
@@ -204,6 +263,9 @@ class SqliteRecordStore::Operation {
 
 SqliteRecordStore::SqliteRecordStore(const std::string& file_name)
     : m_connection((check_is_store(file_name), file_name), SqliteAccess::read_write) {
+    // SQLite opens a file it may not write for reading instead, and says so only here.
+    if (m_connection.read_only())
+        throw_os_error(EACCES, file_name);
     // Already WAL since the file was made; this only confirms it. synchronous=FULL syncs the
     // log at every commit: a save that returned survives a power cut, at the price of one
     // sync per save, which a person typing never notices.
@@ -211,6 +273,22 @@ SqliteRecordStore::SqliteRecordStore(const std::string& file_name)
     m_connection.execute("PRAGMA synchronous = FULL");
     migrate_diary_file(m_connection, diary_schema_steps());
     m_statements = std::make_unique<Statements>(m_connection);
+}
+
+SqliteRecordStore::SqliteRecordStore(const std::string& file_name, const FatalError& write_refusal)
+    : m_connection((check_is_store(file_name), file_name), reading_access(file_name)),
+      m_write_refusal(write_refusal) {
+    m_statements = std::make_unique<Statements>(m_connection);
+}
+
+const FatalError* SqliteRecordStore::write_refusal() const {
+    return m_write_refusal ? &*m_write_refusal : nullptr;
+}
+
+void SqliteRecordStore::require_writable() const {
+    require_open();
+    if (m_write_refusal)
+        throw *m_write_refusal;
 }
 
 SqliteRecordStore::~SqliteRecordStore() {
@@ -242,7 +320,7 @@ IndexHandle SqliteRecordStore::create_index(std::string_view name, int key_lengt
     if (key_length <= 0 || order < 2)
         m_connection.fail("diary store: an index needs a positive key length and an order of 2 "
                           "or more");
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& insert = m_statements->insert_index;
     {
         StatementUse use(insert);
@@ -319,7 +397,7 @@ void SqliteRecordStore::write_values(RecordRef ref, const StoreRecord& record) {
 
 RecordRef SqliteRecordStore::append_to_chain(std::string_view chain, const StoreRecord& record) {
     require_open();
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& insert = m_statements->insert_record;
     {
         StatementUse use(insert);
@@ -335,7 +413,7 @@ RecordRef SqliteRecordStore::append_to_chain(std::string_view chain, const Store
 
 void SqliteRecordStore::replace_record(RecordRef ref, const StoreRecord& record) {
     require_open();
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& update = m_statements->update_term;
     {
         StatementUse use(update);
@@ -399,7 +477,7 @@ void SqliteRecordStore::insert_key(IndexHandle index, std::string_view key, Reco
     if (key.size() != static_cast<std::size_t>(open.key_length))
         m_connection.fail("diary store: a key of " + std::to_string(key.size()) +
                           " characters for an index of " + std::to_string(open.key_length));
-    Operation operation(*m_statements);
+    Operation operation(*this);
     SqliteStatement& insert = m_statements->insert_key;
     {
         StatementUse use(insert);
@@ -536,7 +614,7 @@ std::int64_t whole_day(double day) {
 
 void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
     require_open();
-    Operation operation(*m_statements);
+    Operation operation(*this);
     m_connection.execute("DELETE FROM kept_program");
     {
         SqliteStatement insert(m_connection,
@@ -611,8 +689,115 @@ std::optional<double> SqliteRecordStore::planned_week_after(double day) {
     return planned_week_near(&KeptStatements::week_after, day);
 }
 
+std::map<std::string, RecordRef> SqliteRecordStore::chain_keys(std::string_view chain,
+                                                               const KeyOf& key_of) {
+    std::map<std::string, RecordRef> keys;
+    SqliteStatement refs(m_connection,
+                         "SELECT ref FROM chain_record WHERE chain = ?1 ORDER BY ref");
+    refs.bind_bytes(1, chain);
+    while (refs.step()) {
+        const RecordRef ref = refs.column_integer(0);
+        // Two records of one key: which one the index should lead to is not known.
+        if (!keys.emplace(key_of(read_record(ref)), ref).second)
+            m_connection.fail("not a diary or damaged: two records of one key");
+    }
+    return keys;
+}
+
+namespace {
+
+// Whether the system's quick check finds the table (or, without one, the file) whole.
+bool table_is_whole(SqliteConnection& connection, const char* quick_check_sql) {
+    try {
+        SqliteStatement check(connection, quick_check_sql);
+        while (check.step())
+            if (check.column_bytes(0) != "ok")
+                return false;
+        return true;
+    } catch (const FatalError& error) {
+        // A table too damaged to be looked through fails the check itself; a refusal of the
+        // system (a read error) is no finding about the file.
+        if (error.number() != record_store_error)
+            throw;
+        return false;
+    }
+}
+
+// The count that the query, its values bound, gives.
+template <class Bind>
+std::int64_t count_of(SqliteConnection& connection, const char* sql, const Bind& bind) {
+    SqliteStatement count(connection, sql);
+    bind(count);
+    if (!count.step())
+        connection.fail(std::string("no answer to ") + sql);
+    return count.column_integer(0);
+}
+
+} // namespace
+
+SqliteRecordStore::IndexHealth SqliteRecordStore::check_index(IndexHandle index,
+                                                              std::string_view chain) {
+    open_index_of(index);
+    // A connection of its own, whose cache of the whole file goes when the check is done.
+    SqliteConnection checking(m_connection.file_name(),
+                              m_write_refusal ? reading_access(m_connection.file_name())
+                                              : SqliteAccess::read_only);
+    const auto whole = [&](const char* sql) { return table_is_whole(checking, sql); };
+    // The whole file first; which part is damaged only matters when something is.
+    if (!whole("PRAGMA quick_check")) {
+        const bool records_whole = whole("PRAGMA quick_check(chain_record)") &&
+                                   whole("PRAGMA quick_check(record_value)") &&
+                                   whole("PRAGMA quick_check(store_index)");
+        return records_whole && !whole("PRAGMA quick_check(index_key)")
+                   ? IndexHealth::damaged_index
+                   : IndexHealth::damaged_records;
+    }
+    const auto chain_is = [&](SqliteStatement& query) { query.bind_bytes(1, chain); };
+    const auto index_is = [&](SqliteStatement& query) { query.bind(1, std::int64_t{index}); };
+    const auto both = [&](SqliteStatement& query) {
+        query.bind(1, std::int64_t{index});
+        query.bind_bytes(2, chain);
+    };
+    const std::int64_t records =
+        count_of(checking, "SELECT count(*) FROM chain_record WHERE chain = ?1", chain_is);
+    const std::int64_t keys =
+        count_of(checking, "SELECT count(*) FROM index_key WHERE handle = ?1", index_is);
+    const std::int64_t keyed_records =
+        count_of(checking,
+                 "SELECT count(DISTINCT k.ref) FROM index_key k JOIN chain_record c "
+                 "ON c.ref = k.ref WHERE k.handle = ?1 AND c.chain = ?2",
+                 both);
+    return records == keys && keys == keyed_records ? IndexHealth::sound
+                                                    : IndexHealth::damaged_index;
+}
+
+void SqliteRecordStore::rebuild_index(IndexHandle index, std::string_view chain,
+                                      const KeyOf& key_of) {
+    OpenIndex& open = open_index_of(index);
+    const std::map<std::string, RecordRef> keys = chain_keys(chain, key_of);
+    Operation operation(*this);
+    {
+        SqliteStatement clear(m_connection, "DELETE FROM index_key WHERE handle = ?1");
+        clear.bind(1, std::int64_t{index});
+        clear.run();
+    }
+    SqliteStatement& insert = m_statements->insert_key;
+    for (const auto& [key, ref] : keys) {
+        if (key.size() != static_cast<std::size_t>(open.key_length))
+            m_connection.fail("diary store: a key of " + std::to_string(key.size()) +
+                              " characters for an index of " + std::to_string(open.key_length));
+        StatementUse use(insert);
+        insert.bind(1, std::int64_t{index});
+        insert.bind_bytes(2, key);
+        insert.bind(3, std::int64_t{ref});
+        insert.step();
+    }
+    operation.done();
+    open.cursor.reset();
+}
+
 void SqliteRecordStore::begin_change() {
-    require_open();
+    require_writable();
     if (m_connection.in_transaction())
         m_connection.fail("diary store: a group of changes is open already");
     m_statements->begin.run();
@@ -643,6 +828,85 @@ void SqliteRecordStore::discard_change() {
     m_kept.reset();
 }
 
+void SqliteRecordStore::add_activity(const KeptActivity& activity) {
+    require_open();
+    Operation operation(*this);
+    SqliteStatement& insert = m_statements->insert_activity;
+    {
+        StatementUse use(insert);
+        insert.bind_bytes(1, activity.identity);
+        insert.bind_text(2, activity.start_utc);
+        insert.bind(3, whole_day(activity.day));
+        insert.bind(4, activity.distance_m);
+        insert.bind(5, activity.timer_s);
+        insert.bind(6, activity.elapsed_s);
+        // Unbound parameters are NULL: no heart rate.
+        if (activity.average_heart_rate)
+            insert.bind(7, std::int64_t{*activity.average_heart_rate});
+        if (activity.maximum_heart_rate)
+            insert.bind(8, std::int64_t{*activity.maximum_heart_rate});
+        insert.bind_text(9, activity.sport);
+        insert.bind_text(10, activity.source_format);
+        insert.bind_bytes(11, activity.file_name);
+        insert.bind_bytes(12, activity.name);
+        insert.step();
+    }
+    operation.done();
+}
+
+bool SqliteRecordStore::has_activity(std::string_view identity) {
+    require_open();
+    SqliteStatement& select = m_statements->has_activity;
+    StatementUse use(select);
+    select.bind_bytes(1, identity);
+    return select.step();
+}
+
+namespace {
+
+std::vector<KeptActivity> activities_of(SqliteStatement& select) {
+    std::vector<KeptActivity> found;
+    while (select.step()) {
+        KeptActivity a;
+        a.identity = select.column_bytes(0);
+        a.start_utc = select.column_bytes(1);
+        a.day = static_cast<double>(select.column_integer(2));
+        a.distance_m = select.column_real(3);
+        a.timer_s = select.column_real(4);
+        a.elapsed_s = select.column_real(5);
+        if (select.column_type(6) != SqliteStatement::ColumnType::null)
+            a.average_heart_rate = static_cast<int>(select.column_integer(6));
+        if (select.column_type(7) != SqliteStatement::ColumnType::null)
+            a.maximum_heart_rate = static_cast<int>(select.column_integer(7));
+        a.sport = select.column_bytes(8);
+        a.source_format = select.column_bytes(9);
+        a.file_name = select.column_bytes(10);
+        a.name = select.column_bytes(11);
+        found.push_back(std::move(a));
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<KeptActivity> SqliteRecordStore::activities_between(std::string_view first_utc,
+                                                                std::string_view last_utc) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_between;
+    StatementUse use(select);
+    select.bind_text(1, first_utc);
+    select.bind_text(2, last_utc);
+    return activities_of(select);
+}
+
+std::vector<KeptActivity> SqliteRecordStore::activities_on_day(double day) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_on_day;
+    StatementUse use(select);
+    select.bind(1, whole_day(day));
+    return activities_of(select);
+}
+
 std::string store_integrity_check(const std::string& file_name) {
     SqliteConnection connection(file_name, SqliteAccess::read_only);
     std::string findings;
@@ -668,13 +932,15 @@ std::string store_integrity_check(const std::string& file_name) {
 
 bool SqliteStoreOpener::store_exists(const std::string& file_name) const {
     struct stat status {};
-    return ::lstat(file_name.c_str(), &status) == 0;
+    return ::lstat(followed_name(file_name).c_str(), &status) == 0;
 }
 
 std::unique_ptr<RecordStore>
 SqliteStoreOpener::create_store(const std::string& file_name,
                                 const StorePreparation& prepare) const {
-    std::string pattern = file_name + ".XXXXXX";
+    // A symbolic link that leads to no file yet: the store is made where it leads.
+    const std::string target = followed_name(file_name);
+    std::string pattern = target + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         throw_os_error(errno, file_name);
@@ -700,12 +966,25 @@ SqliteStoreOpener::create_store(const std::string& file_name,
     }
     sync_file(temporary.name(), O_RDONLY, file_name);
     // A link, unlike a rename, never replaces a file that appeared under the name meanwhile.
-    if (::link(temporary.name().c_str(), file_name.c_str()) != 0)
+    if (::link(temporary.name().c_str(), target.c_str()) != 0)
         throw_os_error(errno, file_name);
-    sync_file(folder_of(file_name), O_RDONLY | O_DIRECTORY, file_name);
+    sync_file(folder_of(target), O_RDONLY | O_DIRECTORY, file_name);
     return open_store(file_name);
 }
 
 std::unique_ptr<RecordStore> SqliteStoreOpener::open_store(const std::string& file_name) const {
-    return std::make_unique<SqliteRecordStore>(file_name);
+    // A symbolic link is followed here, by name, so that the log files go beside the store
+    // itself; a FIFO or a device it leads to is refused by the header check.
+    const std::string target = followed_name(file_name);
+    if (const auto refusal = refusal_of_writing(target))
+        return std::make_unique<SqliteRecordStore>(target, *refusal);
+    const LogFilesBeside log_files(target);
+    try {
+        return std::make_unique<SqliteRecordStore>(target);
+    } catch (const FatalError& error) {
+        log_files.remove_made();
+        if (!refuses_writing(error))
+            throw;
+        return std::make_unique<SqliteRecordStore>(target, error);
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "diary/record_store.h"
 #include "diary/sqlite_connection.h"
+#include "store/fatal_error.h"
 
 // The record store in an SQLite file. The file is marked as this program's by its application
 // id and layout version, and must hold exactly this program's tables; anything else is reported
@@ -16,11 +17,14 @@ class SqliteRecordStore final : public RecordStore {
   public:
     // Opens an existing store file (see SqliteStoreOpener for creating one).
     explicit SqliteRecordStore(const std::string& file_name);
+    // Opens it only for reading, since writing was refused as given; it leaves no log files.
+    SqliteRecordStore(const std::string& file_name, const FatalError& write_refusal);
     ~SqliteRecordStore() override;
     SqliteRecordStore(const SqliteRecordStore&) = delete;
     SqliteRecordStore& operator=(const SqliteRecordStore&) = delete;
 
     void close() override;
+    const FatalError* write_refusal() const override;
 
     IndexHandle create_index(std::string_view name, int key_length, int order) override;
     IndexHandle open_index(std::string_view name) override;
@@ -48,6 +52,14 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<double> planned_week_before(double day) override;
     std::optional<double> planned_week_after(double day) override;
 
+    void add_activity(const KeptActivity& activity) override;
+    bool has_activity(std::string_view identity) override;
+    std::vector<KeptActivity> activities_between(std::string_view first_utc,
+                                                 std::string_view last_utc) override;
+    std::vector<KeptActivity> activities_on_day(double day) override;
+    IndexHealth check_index(IndexHandle index, std::string_view chain) override;
+    void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override;
+
     void begin_change() override;
     void commit_change() override;
     void discard_change() override;
@@ -68,9 +80,12 @@ class SqliteRecordStore final : public RecordStore {
     std::optional<RecordRef> move_cursor(IndexHandle index, SqliteStatement& statement,
                                          bool needs_cursor);
     void write_values(RecordRef ref, const StoreRecord& record);
+    // The key of each record of the chain, and the reference it leads to.
+    std::map<std::string, RecordRef> chain_keys(std::string_view chain, const KeyOf& key_of);
     // The record argument in the column; a damaged file fails.
     RecordValue value_in(const SqliteStatement& statement, int column) const;
     void require_open() const;
+    void require_writable() const;
     std::optional<std::string> neighbour_key(IndexHandle index, SqliteStatement& statement,
                                              std::string_view key);
     // The statements on the kept program; null while the file has none.
@@ -80,6 +95,7 @@ class SqliteRecordStore final : public RecordStore {
     SqliteConnection m_connection;
     std::unique_ptr<Statements> m_statements;
     std::unique_ptr<KeptStatements> m_kept;
+    std::optional<FatalError> m_write_refusal;
     std::map<IndexHandle, OpenIndex> m_indexes;
     // The cursors as they were when the group of changes began, for discard_change().
     std::optional<std::map<IndexHandle, OpenIndex>> m_indexes_before_change;
@@ -99,5 +115,7 @@ class SqliteStoreOpener final : public RecordStoreOpener {
     // file that appeared under the name meanwhile is left alone and reported.
     std::unique_ptr<RecordStore> create_store(const std::string& file_name,
                                               const StorePreparation& prepare) const override;
+    // A store whose file or folder cannot be written (a full disk, a read-only folder) is
+    // opened for reading only; its write_refusal() says why. A symbolic link is followed.
     std::unique_ptr<RecordStore> open_store(const std::string& file_name) const override;
 };

@@ -1,6 +1,8 @@
 #include "diary_screens/diary_screen.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
@@ -35,12 +37,29 @@ void remove_form_values(FactDatabase& db) {
     });
 }
 
+// The full year; one before 1900 as the year minus 1900, which is how the form reads it.
+std::string year_text(int year) {
+    return std::to_string(year >= full_year_from ? year : year - 1900);
+}
+
 void prefill_today(FactDatabase& db, const Clock& clock) {
     remove_form_values(db);
     const Date today = clock.today();
     db.set_field(diary_form, "D_date_day", std::to_string(today.day));
     db.set_field(diary_form, "D_date_month", std::to_string(today.month));
-    db.set_field(diary_form, "D_date_year", std::to_string(today.year - 1900));
+    db.set_field(diary_form, "D_date_year", year_text(today.year));
+}
+
+bool is_date_field(std::string_view field) {
+    return field == "D_date_day" || field == "D_date_month" || field == "D_date_year";
+}
+
+// The distance and the sixteen texts of the form: what the runner types about a run.
+std::vector<std::string> run_texts(const FactDatabase& db) {
+    std::vector<std::string> texts{db.get_field(diary_form, "D_dist")};
+    for (std::string_view field : diary_text_fields)
+        texts.push_back(db.get_field(diary_form, field));
+    return texts;
 }
 
 bool is_blank(std::string_view text) {
@@ -174,25 +193,33 @@ void show_entry(FactDatabase& db, const DiaryRecord& record) {
     const Date date = date_of_day(record.day);
     db.set_field(diary_form, "D_date_day", std::to_string(date.day));
     db.set_field(diary_form, "D_date_month", std::to_string(date.month));
-    db.set_field(diary_form, "D_date_year", std::to_string(date.year - 1900));
+    db.set_field(diary_form, "D_date_year", year_text(date.year));
     for (std::size_t i = 0; i < diary_text_fields.size(); ++i)
         db.set_field(diary_form, diary_text_fields[i], record.texts[i]);
 }
 
-FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock) {
+FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock) {
     const DiaryFormEntry entry = read_diary_form(db, clock);
-    if (!entry.record) {
-        if (!holds_only_a_date(db))
-            message_box(screen, message_row, entry.refusal);
-        return FormStore::refused;
-    }
+    if (!entry.record)
+        return {FormStore::refused, entry.refusal};
     try {
         save_entry(diary, entry.record->day, *entry.record);
     } catch (const FatalError& error) {
-        message_box(screen, message_row, "Not saved: " + error.summary());
-        return FormStore::failed;
+        // The reason alone: the box has no room for the error number too.
+        return {FormStore::failed,
+                "Your diary could not be saved in " + diary.file_name() + ": " + error.what()};
     }
-    return FormStore::saved;
+    const double day = entry.record->day;
+    return {FormStore::saved, "Saved " + weekday_name(day) + " " + day_month_text(day) + ": " +
+                                  std::to_string(entry.record->distance) + " km"};
+}
+
+FormSaving store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock) {
+    FormSaving saving = save_form(diary, db, clock);
+    if (saving.result == FormStore::failed ||
+        (saving.result == FormStore::refused && !holds_only_a_date(db)))
+        message_box(screen, message_row, saving.text);
+    return saving;
 }
 
 namespace {
@@ -201,9 +228,9 @@ namespace {
 // stop), the entry is kept as leaving the form keeps it, but silently, since nobody is left to
 // read a message; the ending passes on whatever becomes of the entry.
 Key edit_keeping_entry(Diary& diary, const FactDatabase& db, const Clock& clock,
-                       const DiaryFormEdit& edit_form) {
+                       const DiaryFormEdit& edit_form, const DiaryRound& round) {
     try {
-        return edit_form();
+        return edit_form(round);
     } catch (const SessionEnd&) {
         const DiaryFormEntry entry = read_diary_form(db, clock);
         try {
@@ -231,9 +258,30 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         show_entry(db, *first);
     else
         prefill_today(db, clock);
+    // What the form held when this round began: shown, saved or reported on leaving.
+    std::vector<std::string> unchanged;
+    DiaryRound round;
+    // Typing a new date over a run not yet stored would leave that run unsaved: it is saved under
+    // its own date first, once for each time the date is changed over new edits.
+    round.before_change = [&](std::string_view field) {
+        if (!is_date_field(field) || run_texts(db) == unchanged)
+            return std::string();
+        unchanged = run_texts(db);
+        return save_form(diary, db, clock).text;
+    };
+    // A save that failed leaves the form as typed, for the runner to try again or copy it out;
+    // F10 or Esc right after such a failure, failing again, gives up and leaves.
+    bool failed_before = false;
     for (;;) {
-        const Key key = edit_keeping_entry(diary, db, clock, edit_form);
-        store_form(diary, db, screen, clock);
+        unchanged = run_texts(db);
+        const Key key = edit_keeping_entry(diary, db, clock, edit_form, round);
+        const FormSaving saving = store_form(diary, db, screen, clock);
+        round.notice = saving.result == FormStore::saved ? saving.text : std::string();
+        if (saving.result == FormStore::failed && !(failed_before && ends_screen(key))) {
+            failed_before = true;
+            continue;
+        }
+        failed_before = false;
         if (auto shown = move_for(diary, key))
             show_entry(db, *shown);
         if (ends_screen(key))
@@ -247,10 +295,13 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
     const FormHooks form_hooks = diary_form_hooks(diary, db, hooks);
     diary_screen(
         diary, db, screen, clock,
-        [&] {
+        [&](const DiaryRound& round) {
+            FormHooks round_hooks = form_hooks;
+            round_hooks.before_change = round.before_change;
             editor.load_form(diary_form);
             editor.open_form_window(StatusLine::off, 0, 0);
-            const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, form_hooks);
+            editor.show_notice(round.notice);
+            const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, round_hooks);
             // The form stays in sight beneath a message about it, until the next round draws it.
             screen.remove_window(form_window, RestoreScreen::no);
             return key;

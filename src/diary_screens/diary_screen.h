@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "diary/diary.h"
 #include "forms/form_editor.h"
@@ -24,10 +25,10 @@ struct DiaryFormEntry {
 };
 
 // Reads the form. The date parts are numbers with blanks around them allowed; the year is the
-// year minus 1900 ("91" is 1991, "101" is 2001), and one typed in full (1900 or more) is taken
-// as it stands. A day beyond the month's end is that many days later (31 April is 1 May), day 0
-// the month's eve. The date must not lie after today and the distance is a whole number from 1
-// to 32767.
+// full year, and one below 1900 is the year minus 1900 ("91" is 1991, "101" is 2001), as diaries
+// kept before wrote it. A day beyond the month's end is that many days later (31 April is
+// 1 May), day 0 the month's eve. The date must not lie after today and the distance is a whole
+// number from 1 to 32767.
 DiaryFormEntry read_diary_form(const FactDatabase& db, const Clock& clock);
 
 // The day number of the date in the form, future or not; absent when the date parts are not
@@ -44,19 +45,40 @@ constexpr std::string_view planned_field = "D_planned";
 // the field D_planned, followed as the date is typed.
 FormHooks diary_form_hooks(Diary& diary, const FactDatabase& db, const FormHooks& hooks);
 
-// Writes the record into the form values of "diaryin": the date as day, month and year minus
-// 1900, the distance, the sixteen texts.
+// Writes the record into the form values of "diaryin": the date as day, month and full year (a
+// year before 1900 as the year minus 1900, so that it reads back the same), the distance, the
+// sixteen texts.
 void show_entry(FactDatabase& db, const DiaryRecord& record);
 
 enum class FormStore { saved, refused, failed };
 
-// Saves the form as the entry of its date. A form that cannot be saved, and a save that fails
-// (a full disk: the diary stays as it was), are reported in a message box saying why; the
+// What saving the form came to: for a saved entry its notice ("Saved Mon 11 Jan 2027: 5 km"),
+// otherwise why it was not saved.
+struct FormSaving {
+    FormStore result = FormStore::refused;
+    std::string text;
+};
+
+// Saves the form as the entry of its date, and says so or why not; the diary stays as it was
+// when the save fails (a full disk).
+FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock);
+
+// save_form, with a form that cannot be saved and a failed save (a full disk, a diary open only
+// for reading: "Your diary could not be saved in X.dba: <reason>") reported in a message box; the
 // program goes on either way. A form holding nothing but a date is not saved without a word.
-FormStore store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock);
+FormSaving store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock);
+
+// A round of editing starts with a notice for the form's bottom line (the last save's, or
+// empty), and calls before_change before typing changes a field: when a date field is about to
+// change while the rest of the form holds edits not yet stored, that entry is saved under the
+// date it still has, and the notice of it (or why it could not be saved) is given to show.
+struct DiaryRound {
+    std::string notice;
+    std::function<std::string(std::string_view field)> before_change;
+};
 
 // One round of editing the form "diaryin" in its window: the key that ended it.
-using DiaryFormEdit = std::function<Key()>;
+using DiaryFormEdit = std::function<Key(const DiaryRound& round)>;
 
 // Where the diary screen starts: the latest entry, or the entry of a day (the latest when the
 // day has none).
@@ -65,13 +87,16 @@ struct DiaryStart {
 };
 
 // The diary screen: starts with the latest entry (or, in a new diary, an empty form dated
-// today), then edits the form over and over, saving it each time it is left; PgUp, PgDn, Home
-// and End show the entry before, after, first or last, F10 and Esc end the screen.
+// today), then edits the form over and over, saving it each time it is left and before its date
+// changes under edits not yet stored; PgUp, PgDn, Home and End show the entry before, after,
+// first or last, F10 and Esc end the screen. When the save fails the form stays as typed,
+// whatever the key; F10 or Esc once more, failing again, leaves.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   const DiaryFormEdit& edit_form, DiaryStart start = {});
 
 // The diary screen in the form editor: each round loads "diaryin", opens its window at the top
-// left without a status line, edits it with the paging keys ending the editing (and the hooks
-// of diary_form_hooks), and removes the window again.
+// left without a status line, shows the round's notice, edits it with the paging keys ending the
+// editing (and the hooks of diary_form_hooks with the round's before_change), and removes the
+// window again.
 void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock,
                   FormEditor& editor, const FormHooks& hooks, DiaryStart start = {});

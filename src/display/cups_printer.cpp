@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/print_layout.h"
 #include "store/shared_library.h"
 
 // The calls printing makes, found in the library loaded at the first print.
@@ -15,7 +16,9 @@
     X(cupsStartDocument)                                                                           \
     X(cupsWriteRequestData)                                                                        \
     X(cupsFinishDocument)                                                                          \
-    X(cupsLastErrorString)
+    X(cupsLastErrorString)                                                                         \
+    X(cupsAddOption)                                                                               \
+    X(cupsFreeOptions)
 
 struct CupsCalls {
     CUPS_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
@@ -39,6 +42,37 @@ std::unique_ptr<CupsCalls> load_cups(const char* file_name) {
 struct DestDeleter {
     decltype(&cupsFreeDests) free_dests;
     void operator()(cups_dest_t* dest) const { free_dests(1, dest); }
+};
+
+// The queue's own options, with the layout that fits the text on top.
+class JobOptions {
+  public:
+    JobOptions(const CupsCalls& cups, const cups_dest_t& dest, std::string_view text)
+        : m_cups(cups) {
+        for (int i = 0; i < dest.num_options; ++i)
+            add(dest.options[i].name, dest.options[i].value);
+        const PrintLayout layout = print_layout(text);
+        add("cpi", std::to_string(layout.characters_per_inch));
+        add("lpi", std::to_string(layout.lines_per_inch));
+        const std::string margin = std::to_string(layout.margin_points);
+        for (const char* side : {"page-left", "page-right", "page-top", "page-bottom"})
+            add(side, margin);
+    }
+    ~JobOptions() { m_cups.cupsFreeOptions(m_count, m_options); }
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+
+    int count() const { return m_count; }
+    cups_option_t* options() const { return m_options; }
+
+  private:
+    void add(const char* name, const std::string& value) {
+        m_count = m_cups.cupsAddOption(name, value.c_str(), m_count, &m_options);
+    }
+
+    const CupsCalls& m_cups;
+    int m_count = 0;
+    cups_option_t* m_options = nullptr;
 };
 
 PrintResult failure(const CupsCalls& cups, const char* what) {
@@ -69,8 +103,9 @@ PrintResult CupsPrinter::print(std::string_view title, std::string_view text) {
     if (!dest)
         return {PrintStatus::no_printer, {}};
     const std::string name(title);
-    const int job = cups.cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, name.c_str(),
-                                       dest->num_options, dest->options);
+    const JobOptions options(cups, *dest, text);
+    const int job = cups.cupsCreateJob(CUPS_HTTP_DEFAULT, dest->name, name.c_str(), options.count(),
+                                       options.options());
     if (job == 0)
         return failure(cups, "the printer took no job");
     // Once the job exists, a failure cancels it, so that no half document is printed.

@@ -7,7 +7,8 @@
 struct CupsCalls;
 
 // The system's default printer through the CUPS scheduler: each document is one job of plain
-// text. No default destination (or no scheduler at all) counts as no printer. The CUPS library
+// text, set so that its widest line and its longest page fit the paper (print_layout). No
+// default destination (or no scheduler at all) counts as no printer. The CUPS library
 // is loaded at the first print, not at start-up (it brings two dozen libraries of its own);
 // without it printing fails with "libcups2 missing". Loading the library rather than running
 // `lp` keeps the scheduler's own answers: no printer and a failed job stay apart, with the

@@ -24,6 +24,7 @@ constexpr std::array<std::string_view, days_per_week> day_prefixes = {"Mon", "Tu
                                                                       "Fri", "Sat", "Sun"};
 constexpr std::string_view print_question = "Press P to print";
 constexpr std::string_view calendar_hint = "C for calendar";
+constexpr std::string_view leave_hint = "Esc to leave";
 
 // Writes the text at the position of the current window, as much of it as fits on the row.
 void put(Screen& screen, Position at, std::string_view text) {
@@ -47,12 +48,15 @@ std::string design_date_text(const Clock& clock) {
 }
 
 // The box of the print question: the question on its first inside line, the calendar key on the
-// second; gives the key pressed, none for a click in the box (which does neither).
-std::optional<Key> ask_print(Screen& screen) {
+// second, the way out on the third. It stays open until it is removed.
+void open_print_box(Screen& screen) {
     const int columns = screen.screen_size().columns;
     const int width = static_cast<int>(print_question.size());
-    return message_box(screen, Rect{page_message_row, (columns - width) / 2, 4, width + 2},
-                       {print_question, calendar_hint});
+    screen.open_window(message_window, normal_attribute, normal_attribute, "",
+                       Rect{page_message_row, (columns - width) / 2, 5, width + 2});
+    screen.write_field(0, 0, width, print_question);
+    screen.write_field(1, 0, static_cast<int>(calendar_hint.size()), calendar_hint);
+    screen.write_field(2, 0, static_cast<int>(leave_hint.size()), leave_hint);
 }
 
 char upper_case(Key key) {
@@ -147,15 +151,21 @@ void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks) {
 
 void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string_view name,
                  std::string_view goal_distance, std::string_view design_date) {
-    const std::optional<Key> key = ask_print(page.screen);
-    const char answer = key ? upper_case(*key) : '\0';
-    if (answer == 'P') {
-        const std::string text =
-            print_program(page.db, plan, weeks, name, goal_distance, design_date);
-        print_or_save(page.screen, page.printer, page_message_row, page.base_name, text);
-    } else if (answer == 'C') {
-        save_calendar(page.screen, page_message_row, page.base_name, plan, page.clock.now());
+    Screen& screen = page.screen;
+    open_print_box(screen);
+    // Both the printout and the calendar can be had, each as often as wanted, without planning
+    // again; their messages open over the box and leave it as it was.
+    for (Key key = screen.read_key(); key != KeyKind::esc; key = screen.read_key()) {
+        const char answer = upper_case(key);
+        if (answer == 'P') {
+            const std::string text =
+                print_program(page.db, plan, weeks, name, goal_distance, design_date);
+            print_or_save(screen, page.printer, page_message_row, page.base_name, text);
+        } else if (answer == 'C') {
+            save_calendar(screen, page_message_row, page.base_name, plan, page.clock.now());
+        }
     }
+    screen.remove_window(message_window, RestoreScreen::yes);
 }
 
 void open_program_page(ProgramPage& page) {

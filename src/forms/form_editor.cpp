@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "help/show_help.h"
 #include "store/fact_database.h"
@@ -97,6 +98,7 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
     m_cursor = {};
     m_active = 0;
     m_clear_view = true;
+    m_last_key = LastKey::other;
     if (m_form.fields.empty())
         return KeyKind::esc;
 
@@ -118,13 +120,18 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
                 wheel_key = mouse->action == MouseAction::wheel_up ? m_hooks->wheel->up
                                                                    : m_hooks->wheel->down;
             if (!wheel_key) {
-                if (is_click(*mouse))
+                if (is_click(*mouse)) {
+                    if (m_notice_shown)
+                        show_notice("");
                     click(mouse->position);
+                }
                 draw_status(Interrupt::when_key_waiting);
                 continue;
             }
         }
         const Key key = wheel_key ? *wheel_key : std::get<Key>(input);
+        if (m_notice_shown)
+            show_notice("");
         const KeyResult result = handle_key(key);
         draw_status(Interrupt::when_key_waiting);
         if (result == KeyResult::leave) {
@@ -137,10 +144,17 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
     }
 }
 
+void FormEditor::show_notice(std::string_view text) {
+    m_screen.set_footer(text);
+    m_notice_shown = !text.empty();
+}
+
 // --- Keys ----------------------------------------------------------------------------------
 
 KeyResult FormEditor::handle_key(Key key) {
     const bool week = m_week_keys == WeekKeys::on;
+    if (std::exchange(m_last_key, LastKey::other) == LastKey::filled_field && key == KeyKind::tab)
+        return KeyResult::done;
     switch (key.kind()) {
     case KeyKind::char_:
     case KeyKind::del:
@@ -190,20 +204,20 @@ KeyResult FormEditor::handle_key(Key key) {
     case KeyKind::down:
         return nearest_on_other_row(1);
     case KeyKind::home:
-        if (week)
-            return KeyResult::leave;
         if (!active_field_valid())
             return KeyResult::refused;
+        if (week)
+            return KeyResult::leave;
         m_start = {};
         m_clear_view = true;
         redraw(Interrupt::never);
         activate(0);
         return KeyResult::done;
     case KeyKind::end:
-        if (week)
-            return KeyResult::leave;
         if (!active_field_valid())
             return KeyResult::refused;
+        if (week)
+            return KeyResult::leave;
         activate(m_form.fields.size() - 1);
         return KeyResult::done;
     case KeyKind::pgup:
@@ -217,6 +231,8 @@ KeyResult FormEditor::handle_key(Key key) {
 }
 
 KeyResult FormEditor::click(Position at) {
+    // A click comes between a field that filled and a Tab: the Tab then moves on as always.
+    m_last_key = LastKey::other;
     const Rect inside = m_screen.inside_rect();
     if (!contains(inside, at))
         return KeyResult::ignored;
@@ -248,11 +264,17 @@ KeyResult FormEditor::type_key(Key key) {
     if (!active_editable())
         return KeyResult::ignored;
     const FormField& field = active();
-    std::string text = m_db.get_field(m_form.form, field.name);
+    const std::string before = m_db.get_field(m_form.form, field.name);
+    std::string text = before;
     const auto offset = static_cast<std::size_t>(m_cursor.column - field.column);
     if (edit_line(text, offset, key, m_mode, static_cast<std::size_t>(field.length)) ==
         KeyResult::ignored)
         return KeyResult::ignored;
+    if (m_hooks->before_change && text != before) {
+        const std::string notice = m_hooks->before_change(field.name);
+        if (!notice.empty())
+            show_notice(notice);
+    }
     m_db.set_field(m_form.form, field.name, std::move(text));
     draw_field(field);
     if (key == KeyKind::del)
@@ -270,7 +292,13 @@ KeyResult FormEditor::type_key(Key key) {
         move_cursor({m_cursor.row, m_cursor.column + 1});
         return KeyResult::done;
     }
-    return move_right(1);
+    // A full field moves on as Tab would, past fields that only show a result (the birthday
+    // after the year of birth), since typing goes on there; a Tab right after is that move.
+    const std::size_t filled = m_active;
+    const KeyResult moved = next_in_reading_order(Landing::editable);
+    if (m_active != filled)
+        m_last_key = LastKey::filled_field;
+    return moved;
 }
 
 // Right and Ctrl+Right stay within an editable field while the step leaves the cursor short of
@@ -324,11 +352,13 @@ KeyResult FormEditor::to_next_field(Side side) {
     return KeyResult::done;
 }
 
-KeyResult FormEditor::next_in_reading_order() {
+KeyResult FormEditor::next_in_reading_order(Landing landing) {
     if (!active_field_valid())
         return KeyResult::refused;
     for (std::size_t i = 0; i < m_form.fields.size(); ++i) {
         const FormField& f = m_form.fields[i];
+        if (landing == Landing::editable && m_editable[i] != Editable::yes)
+            continue;
         if (f.row > m_cursor.row || (f.row == m_cursor.row && f.column > m_cursor.column)) {
             activate(i);
             break;

@@ -42,6 +42,9 @@ struct FormHooks {
     std::function<std::string(std::string_view form, std::string_view field)> display_text;
     // F2.
     std::function<void()> rating_report;
+    // Before typing changes the text of a field: may act on the form as it still is, and gives
+    // a notice for the form's bottom line (empty for none).
+    std::function<std::string(std::string_view field)> before_change;
     // The wheel, as these keys (the program's weeks turn with it); without them it does nothing.
     std::optional<WheelKeys> wheel = std::nullopt;
 };
@@ -57,9 +60,11 @@ struct FormHooks {
 //
 // Every change is stored at once with set_field, so leaving with Esc keeps what was typed. A
 // field whose stored text does not fit its type (an integer field holding "4x") cannot be left
-// with a movement key, a click in another field or F10 until it is corrected: each refusal beeps.
-// A click in a field makes it the active one with the cursor on the character clicked, or just
-// after its text when the click lies beyond it.
+// with a movement key, a click in another field, F10 or a week key until it is corrected: each
+// refusal beeps. Typing that fills a field moves on as Tab would, and a Tab pressed right after
+// that is taken as the move already made, so a runner who tabs out of a full field lands in the
+// next one, not beyond. A click in a field makes it the active one with the cursor on the
+// character clicked, or just after its text when the click lies beyond it.
 class FormEditor {
   public:
     FormEditor(Screen& screen, FactDatabase& db);
@@ -79,6 +84,10 @@ class FormEditor {
     // so typing ahead is not slowed down.
     Key edit_form(WeekKeys week_keys, StatusLine status, const FormHooks& hooks);
 
+    // Shows the text on the bottom line of the form window's frame until the next key is read
+    // (after the window is opened and before edit_form, to show it as editing starts).
+    void show_notice(std::string_view text);
+
     EditMode mode() const { return m_mode; }
     // The field the cursor is in when the editor last stopped; empty before the first edit.
     const std::string& active_field() const;
@@ -92,13 +101,17 @@ class FormEditor {
   private:
     enum class Interrupt { when_key_waiting, never };
     enum class Side { left, right };
+    // Whether the last key filled its field and moved on to the next one.
+    enum class LastKey { other, filled_field };
+    // Which fields a move in reading order may land on.
+    enum class Landing { any, editable };
 
     KeyResult handle_key(Key key);
     KeyResult click(Position at);
     KeyResult type_key(Key key);
     KeyResult move_right(int step);
     KeyResult move_left(int step);
-    KeyResult next_in_reading_order();
+    KeyResult next_in_reading_order(Landing landing = Landing::any);
     KeyResult previous_field();
     KeyResult nearest_on_other_row(int direction);
     KeyResult to_next_field(Side side);
@@ -131,5 +144,7 @@ class FormEditor {
     WeekKeys m_week_keys = WeekKeys::off;
     StatusLine m_status = StatusLine::off;
     bool m_clear_view = true; // the view moved: blank it before drawing
+    LastKey m_last_key = LastKey::other;
+    bool m_notice_shown = false;
     const FormHooks* m_hooks = nullptr;
 };

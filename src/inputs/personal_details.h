@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/clock.h"
 
@@ -10,6 +11,7 @@ class FactDatabase;
 class FormEditor;
 class Screen;
 struct FormHooks;
+struct RunnerFileWatch;
 
 // The runner's profile, the form "input": names, date of birth, sex, weekly distance and best
 // race times. Birthday and Age are computed from the date of birth, never typed.
@@ -29,8 +31,16 @@ std::string field_display_text(FactDatabase& db, const Clock& clock, std::string
                                std::string_view field);
 
 // Enter in LastName loads the runner's file (inputs/runner_file.h); other fields do nothing.
-void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field);
+void field_enter_action(FactDatabase& db, Screen& screen, std::string_view field,
+                        RunnerFileWatch& watch);
+
+// What the runner is told on leaving the form about details that cannot be meant: a date of
+// birth typed whole that is no birthday (a two-digit year, no calendar date, not before today),
+// and a longest run above the weekly distance (an empty one counting 0). Empty when there is
+// nothing to say.
+std::vector<std::string> profile_notices(const FactDatabase& db, const Clock& clock);
 
 // The "Input" title: the form "input" at the top left of the screen, edited with the runner's
-// hooks, then removed.
-void edit_personal_details(FormEditor& editor, Screen& screen, const FormHooks& hooks);
+// hooks, then removed; then each of the profile notices in a message box.
+void edit_personal_details(const FactDatabase& db, FormEditor& editor, Screen& screen,
+                           const Clock& clock, const FormHooks& hooks);

@@ -1,5 +1,7 @@
 #include "inputs/runner_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -10,7 +12,9 @@
 #include "forms/form_definition.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "store/fact_reader.h"
 #include "store/fatal_error.h"
+#include "store/file_reading.h"
 #include "text/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -73,7 +77,52 @@ void show_error(Screen& screen, const std::string& what, const FatalError& error
     message_box(screen, message_row, what + " (error " + std::to_string(error.number()) + ")");
 }
 
+// The file's stamp as it stands, following a link; absent when there is none.
+std::optional<FileStamp> stamp_of(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+bool is_syntax_error(const FatalError& error) {
+    return error.number() >= fact_error::integer_expected &&
+           error.number() <= fact_error::argument_separator_expected;
+}
+
+// The 1-based number of the line that the content's last byte is on.
+int last_line(std::string_view content) {
+    return 1 + static_cast<int>(std::count(content.begin(), content.end() - 1, '\n'));
+}
+
+// Asks whether another planner's file may be written over: y or n, other keys beep.
+bool may_overwrite(Screen& screen, const std::string& file_name) {
+    const std::string first = file_name + " was changed by another planner.";
+    const std::string second = "Overwrite it with your details? (y/n)";
+    const int width = static_cast<int>(std::max(first.size(), second.size()));
+    screen.open_window(message_window, normal_attribute, normal_attribute, "",
+                       Rect{message_row,
+                            std::max(0, (screen.screen_size().columns - width - 2) / 2), 4,
+                            width + 2});
+    screen.write_field(0, 0, static_cast<int>(first.size()), first);
+    screen.write_field(1, 0, static_cast<int>(second.size()), second);
+    for (;;) {
+        const char answer = screen.read_key().char_value();
+        if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {
+            screen.remove_window(message_window, RestoreScreen::yes);
+            return answer == 'y' || answer == 'Y';
+        }
+        screen.beep();
+    }
+}
+
 } // namespace
+
+bool FileStamp::operator==(const FileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
 
 std::string runner_base_name(const FactDatabase& db) {
     std::string name = db.get_field("input", "FirstName").substr(0, 2) +
@@ -90,20 +139,41 @@ std::string runner_file_name(const FactDatabase& db) {
     return base_name.empty() ? base_name : base_name + ".set";
 }
 
-LoadResult load_runner_file(FactDatabase& db, Screen& screen) {
+LoadResult load_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& watch) {
     const std::string file_name = runner_file_name(db);
     if (file_name.empty())
         return LoadResult::no_file;
+    const std::string path = file_system_name(file_name);
+    watch = {file_name, stamp_of(path), false};
+    const auto not_loaded = [&](const std::string& why) {
+        watch.not_loaded = true;
+        message_box(screen, message_row,
+                    file_name + " is " + why + ": your details were not loaded");
+        return LoadResult::unreadable;
+    };
     std::vector<Fact> facts;
     try {
-        load_fact_file(file_system_name(file_name), globdata_section(), db.symbols(),
+        const std::string content = read_whole_file(path);
+        if (content.find_first_not_of(" \t\r\n") == std::string::npos)
+            return not_loaded("empty");
+        // Every line is written with its end: a last line without one was cut short, and the
+        // value it ends with may be cut too.
+        if (content.back() != '\n')
+            return not_loaded("damaged (line " + std::to_string(last_line(content)) + ")");
+        read_fact_text(content, globdata_section(), db.symbols(), path,
                        [&](Fact&& fact) { facts.push_back(std::move(fact)); });
     } catch (const FatalError& error) {
         if (error.number() == os_error_number(ENOENT))
             return LoadResult::no_file;
+        if (is_syntax_error(error))
+            return not_loaded("damaged (line " + std::to_string(error.line()) + ")");
+        watch.not_loaded = true;
         show_error(screen, "Your file " + file_name + " cannot be read", error);
         return LoadResult::unreadable;
     }
+    // The names the file was found by stay when it holds none.
+    const std::string first_name = db.get_field("input", "FirstName");
+    const std::string last_name = db.get_field("input", "LastName");
     const Symbol input = db.symbol("input");
     const Symbol race_goal = db.symbol("race_goal");
     db.remove_if(FactKind::screen, [&](const Fact& fact) {
@@ -113,24 +183,55 @@ LoadResult load_runner_file(FactDatabase& db, Screen& screen) {
         db.remove_all(kind);
     for (Fact& fact : facts)
         db.add(std::move(fact));
+    if (db.get_field("input", "FirstName").empty() && db.get_field("input", "LastName").empty()) {
+        db.set_field("input", "FirstName", first_name);
+        db.set_field("input", "LastName", last_name);
+    }
     return LoadResult::loaded;
 }
 
-SaveResult save_runner_file(FactDatabase& db, Screen& screen) {
+SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& watch,
+                            SaveQuestions questions) {
     const std::string file_name = runner_file_name(db);
     if (file_name.empty())
         return SaveResult::no_name;
+    const std::string path = file_system_name(file_name);
+    const bool watched = watch.file_name == file_name;
+    const std::optional<FileStamp> found = stamp_of(path);
+    if (watched && found != watch.stamp && questions == SaveQuestions::ask &&
+        !may_overwrite(screen, file_name))
+        return SaveResult::kept;
+    // The file that did not load may be the runner's one good copy: it is kept beside before
+    // anything is written over it.
+    const bool keep_old = watched && watch.not_loaded && found.has_value();
+    if (keep_old) {
+        try {
+            const std::string old = read_whole_file(path);
+            AtomicFileWriter copy(path + "~");
+            copy.write(old);
+            copy.commit();
+        } catch (const FatalError& error) {
+            show_error(screen,
+                       "Your file " + file_name + " could not be kept as " + file_name + "~",
+                       error);
+            return SaveResult::failed;
+        }
+    }
     Notice notice(screen, Rect{12, 12, 3, 55}, saving_notice);
     // Of the working form only its name, in scr_name, outlasts the clean-up.
     load_working_definition(db, "input");
     try {
         const SessionFacts left_out(db);
-        save_fact_file(db, file_system_name(file_name));
+        save_fact_file(db, path);
     } catch (const FatalError& error) {
         notice.close();
         show_error(screen, "Your details could not be saved in " + file_name, error);
         return SaveResult::failed;
     }
     notice.close();
+    watch = {file_name, stamp_of(path), false};
+    if (keep_old && questions == SaveQuestions::ask)
+        message_box(screen, message_row,
+                    file_name + " could not be loaded; it is kept as " + file_name + "~");
     return SaveResult::saved;
 }

@@ -3,10 +3,11 @@
 #include "inputs/personal_details.h"
 #include "inputs/rating_report.h"
 
-FormHooks runner_form_hooks(FactDatabase& db, Screen& screen, const Clock& clock) {
+FormHooks runner_form_hooks(FactDatabase& db, Screen& screen, const Clock& clock,
+                            RunnerFileWatch& watch) {
     FormHooks hooks;
-    hooks.enter_action = [&db, &screen](std::string_view field) {
-        field_enter_action(db, screen, field);
+    hooks.enter_action = [&db, &screen, &watch](std::string_view field) {
+        field_enter_action(db, screen, field, watch);
     };
     hooks.display_text = [&db, &clock](std::string_view form, std::string_view field) {
         return field_display_text(db, clock, form, field);

@@ -74,14 +74,24 @@ void ask_available_days(FactDatabase& db, Screen& screen) {
     const int wanted = db.get_int(setting::train_days);
     // More days than a week has could never be ticked, and the picker would never let go.
     const int needed = std::min(wanted, static_cast<int>(week_day_names().size()));
+    // Each time round the picker shows the days ticked so far; once the runner has been told
+    // how many are needed, Esc leaves with the stored days as they were.
+    std::vector<int> ticked;
+    bool told = false;
     for (;;) {
-        const std::vector<int> ticked = multi_menu(
+        const MultiChoice choice = multi_menu(
             screen, day_picker_at.row, day_picker_at.column, normal_attribute, normal_attribute,
-            week_day_names(), "Available Days", [&window] { window.show_help(); });
-        if (static_cast<int>(ticked.size()) >= needed) {
+            week_day_names(), "Available Days", [&window] { window.show_help(); }, ticked);
+        if (choice.end == MenuEnd::escaped && told)
+            return;
+        ticked = choice.ticked;
+        // Esc before that counts as no day ticked, as it always has.
+        const std::size_t count = choice.end == MenuEnd::escaped ? 0 : ticked.size();
+        if (static_cast<int>(count) >= needed) {
             store_run_days(db, with_day_first(long_run_day, ticked));
             return;
         }
         window.show_message("Please choose at least " + std::to_string(wanted) + " days");
+        told = true;
     }
 }

@@ -18,6 +18,8 @@ constexpr std::string_view seed_option = "--seed";
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     CommandLine command;
+    if (!arguments.empty() && (arguments.front() == "import" || arguments.front() == "export"))
+        return {CommandAction::job, {}, {}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h")
@@ -44,6 +46,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string usage_text() {
     return "Usage: zarnik [--seed N] [--no-mouse] | --help | --version\n"
+           "       zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] "
+           "PATH...\n"
+           "       zarnik export --diary FILE.dba --csv OUT\n"
            "\n"
            "A keyboard-driven training planner for distance runners, full-screen in a terminal of\n"
            "at least 80 x 25.\n"
@@ -53,6 +58,12 @@ std::string usage_text() {
            "               so that the same inputs give the same program\n"
            "  --no-mouse   leave the mouse to the terminal (to select text); without it a\n"
            "               click chooses menus, items and fields, and the wheel scrolls\n"
+           "\n"
+           "Jobs without the screen (\"zarnik import --help\" tells more):\n"
+           "  import       import runs into the diary from FIT, TCX, GPX and CSV files, gzip\n"
+           "               and zip archives of them and folders; exit status 0 when every file\n"
+           "               was read, 1 when one could not be, 2 for arguments not understood\n"
+           "  export       write the diary's CSV (OUT \"-\" for standard output)\n"
            "\n"
            "Files:\n"
            "  zarnik.scr, zarnik.def, zarnik.hlp   forms, defaults and help texts, read from the\n"

@@ -10,7 +10,7 @@
 
 // What the command line asks for. The planner itself takes no arguments; these are the
 // conventions every command-line tool keeps.
-enum class CommandAction { run, help, version, bad_usage };
+enum class CommandAction { run, help, version, bad_usage, job };
 
 struct CommandLine {
     CommandAction action = CommandAction::run;
@@ -26,7 +26,8 @@ constexpr int usage_status = 2;
 // "--seed=N", N a whole number) runs it with the designer's random choices drawn from N, so that
 // the same inputs give the same program; "--no-mouse" leaves the mouse alone (the terminal
 // keeps it for selecting text); "--help" or "-h" and "--version" or "-V" ask for those
-// texts (the first one given decides); anything else is bad usage.
+// texts (the first one given decides); "import" or "export" first is a job of the command line
+// (jobs/command_line_jobs.h), which reads the arguments itself; anything else is bad usage.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // The short usage printed by --help and, after a bad argument, to standard error: what the

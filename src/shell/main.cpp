@@ -10,6 +10,7 @@
 #include "designer/random_source.h"
 #include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
+#include "jobs/command_line_jobs.h"
 #include "shell/command_line.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     case CommandAction::version:
         std::puts(version_text().c_str());
         return 0;
+    case CommandAction::job:
+        // Before any terminal is touched: a job never shows the screen.
+        return run_job(arguments, stdout, stderr);
     case CommandAction::bad_usage:
         std::fprintf(stderr, "zarnik: unknown argument \"%s\"\n\n%s", command.bad_argument.c_str(),
                      usage_text().c_str());

@@ -6,7 +6,7 @@ const std::vector<MenuTitle>& main_menu_definition() {
         {"Program",
          {"Plan a Program", "Suggest a Goal", "Running Days per Week", "Long Run Day",
           "Available Days", "Weekly Speed Sessions", "Enter Goal Race"}},
-        {"Diary", {"Add an Entry", "Display your diary", "Graph the results"}},
+        {"Diary", {"Add an Entry", "Display your diary", "Graph the results", "Import Runs"}},
         {"Help", {}},
         {"Quit", {}},
     };

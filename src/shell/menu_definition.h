@@ -28,6 +28,7 @@ namespace diary_item {
 constexpr int add_entry = 1;
 constexpr int display = 2;
 constexpr int graph = 3;
+constexpr int import_runs = 4;
 } // namespace diary_item
 
 // "Input", "Program", "Diary", "Help" and "Quit" with their curtains.

@@ -6,6 +6,7 @@
 #include "diary_screens/diary_graph.h"
 #include "diary_screens/diary_list.h"
 #include "diary_screens/diary_screen.h"
+#include "diary_screens/import_screen.h"
 #include "display/program_page.h"
 #include "help/help_context.h"
 #include "help/help_topics.h"
@@ -34,7 +35,7 @@ constexpr int message_row = 12;
 
 Planner::Planner(Screen& screen, const PlannerServices& services)
     : m_screen(screen), m_services(services),
-      m_hooks(runner_form_hooks(m_db, m_screen, m_services.clock)) {}
+      m_hooks(runner_form_hooks(m_db, m_screen, m_services.clock, m_runner_file)) {}
 
 int Planner::run() {
     // A start-up that fails has nothing of the runner's to keep.
@@ -45,13 +46,14 @@ int Planner::run() {
                 return *status;
         }
     } catch (const SessionEnd&) {
-        // The terminal is going away: keep what was typed, as Quit would.
-        save_runner_file(m_db, m_screen);
+        // The terminal is going away: keep what was typed, as Quit would, without a question
+        // that nobody could answer.
+        save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
     } catch (const FatalError&) {
         // The failure ends the program (a diary file that is not a diary, say); what was typed
         // is kept all the same, and the failure is the one reported.
-        save_runner_file(m_db, m_screen);
+        save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
     }
 }
@@ -158,6 +160,9 @@ void Planner::menu_action(MenuSelection selection) {
         case diary_item::graph:
             graph_diary();
             return;
+        case diary_item::import_runs:
+            import_runs();
+            return;
         default:
             return;
         }
@@ -181,7 +186,8 @@ void Planner::change_goal(const std::function<void()>& change) {
 }
 
 // Opens the runner's diary, or makes it; without a name there is no diary to open, and the
-// runner is asked for one.
+// runner is asked for one. A diary whose index was rebuilt is opened with a word about it; one
+// that is damaged, or a new one that cannot be made, is not opened, which the runner is told.
 std::unique_ptr<Diary> Planner::open_runner_diary() {
     const std::string base_name = runner_base_name(m_db);
     if (base_name.empty()) {
@@ -191,7 +197,17 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
         menu_action({menu_title::input, 0});
         return nullptr;
     }
-    return open_diary(m_db, m_services.diary_store, base_name);
+    try {
+        auto diary = open_diary(m_db, m_services.diary_store, base_name);
+        if (diary->opened() == DiaryOpened::index_rebuilt)
+            message_box(m_screen, message_row,
+                        "The diary's index was damaged and has been rebuilt");
+        return diary;
+    } catch (const DiaryNotOpened& damaged) {
+        message_box(m_screen, message_row,
+                    "Your diary " + damaged.file() + " is not opened: " + damaged.what());
+        return nullptr;
+    }
 }
 
 // Keeps the designed program in the runner's diary, where the diary sets it beside the runs; a
@@ -237,13 +253,30 @@ void Planner::display_diary() {
 void Planner::export_diary(Diary& diary) {
     const std::string file_name = diary_csv_file_name(runner_base_name(m_db));
     try {
-        const std::size_t entries = export_diary_csv(diary, file_name);
+        std::size_t entries = 0;
+        {
+            ProgressWindow progress(m_screen, " WRITING " + file_name + " ");
+            entries = export_diary_csv(diary, file_name, [&](double share) {
+                (void)progress.show("Writing your diary to " + file_name, share, false);
+            });
+        }
         message_box(m_screen, message_row,
                     "Wrote " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
                         " to " + file_name);
     } catch (const FatalError& error) {
         message_box(m_screen, message_row, "Not written: " + file_name + ": " + error.summary());
     }
+}
+
+// Runs from files of watches and apps into the diary, from a file, folder or archive the runner
+// names.
+void Planner::import_runs() {
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    const HelpContextScope context(m_db, help_topic::import_runs);
+    import_runs_screen(*diary, m_screen, {[this] { show_current_help(m_db, m_screen); }});
+    close_diary(*diary);
 }
 
 void Planner::graph_diary() {
@@ -258,13 +291,13 @@ void Planner::graph_diary() {
 
 // The profile may have changed what the runner can do now.
 void Planner::edit_personal_details() {
-    ::edit_personal_details(m_editor, m_screen, m_hooks);
+    ::edit_personal_details(m_db, m_editor, m_screen, m_services.clock, m_hooks);
     (void)estimate_current_ability(m_db, m_services.clock);
 }
 
 void Planner::quit_program() {
     // A file that could not be written has been reported; staying keeps what was typed.
-    if (save_runner_file(m_db, m_screen) == SaveResult::failed)
+    if (save_runner_file(m_db, m_screen, m_runner_file) == SaveResult::failed)
         return;
     m_screen.remove_window();
     m_screen.clear_screen();

@@ -6,6 +6,7 @@
 
 #include "designer/week_plan.h"
 #include "forms/form_editor.h"
+#include "inputs/runner_file.h"
 #include "shell/planner_services.h"
 #include "store/fact_database.h"
 #include "ui/pulldown_menu.h"
@@ -54,12 +55,15 @@ class Planner {
     void display_diary();
     void export_diary(Diary& diary);
     void graph_diary();
+    void import_runs();
 
     FactDatabase m_db;
     Screen& m_screen;
     PlannerServices m_services;
     // The one form editor, whose insert mode carries over from form to form.
     FormEditor m_editor{m_screen, m_db};
+    // The runner's file as this planner last found it, for Quit to tell another planner's save.
+    RunnerFileWatch m_runner_file;
     // What every form of the runner's shows and does beyond its stored texts: the runner file
     // loaded on the last name, Birthday and Age, the rating report on F2.
     FormHooks m_hooks;

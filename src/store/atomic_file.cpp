@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,6 +63,31 @@ void remove_stale_temporaries(const std::string& folder) {
 
 } // namespace
 
+std::string followed_name(const std::string& file_name) {
+    // As many links as the system itself follows in one name.
+    constexpr int most_links = 40;
+    std::string name = file_name;
+    for (int links = 0; links < most_links; ++links) {
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return name;
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+        if (length < 0)
+            throw_os_error(errno, file_name);
+        target.resize(static_cast<std::size_t>(length));
+        if (!target.empty() && target.front() == '/') {
+            name = std::move(target);
+        } else {
+            std::string relative = folder_of(name);
+            relative += '/';
+            relative += target;
+            name = std::move(relative);
+        }
+    }
+    throw_os_error(ELOOP, file_name);
+}
+
 std::string folder_of(const std::string& file_name) {
     std::size_t slash = file_name.rfind('/');
     if (slash == std::string::npos)
@@ -72,9 +98,14 @@ std::string folder_of(const std::string& file_name) {
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string file_name, FileWriteCalls calls)
-    : m_file_name(std::move(file_name)), m_calls(calls) {
-    remove_stale_temporaries(folder_of(m_file_name));
-    std::string name = m_file_name;
+    : m_file_name(std::move(file_name)), m_target_name(followed_name(m_file_name)), m_calls(calls) {
+    struct stat status {};
+    // A folder is left to the rename, which refuses it (EISDIR).
+    if (::stat(m_target_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode))
+        throw FatalError(not_regular_file_error, "not a regular file", m_file_name);
+    remove_stale_temporaries(folder_of(m_target_name));
+    std::string name = m_target_name;
     name += temporary_marker;
     name += std::string(temporary_suffix_length, 'X');
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -82,7 +113,7 @@ AtomicFileWriter::AtomicFileWriter(std::string file_name, FileWriteCalls calls)
         throw_os_error(errno, m_file_name);
     m_temporary_name = std::move(name);
     // mkostemp creates the file private; failing to widen that only leaves it private.
-    (void)::fchmod(m_fd, mode_for(m_file_name));
+    (void)::fchmod(m_fd, mode_for(m_target_name));
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -110,13 +141,13 @@ void AtomicFileWriter::commit() {
     m_fd = -1;
     if (::close(fd) != 0)
         fail(errno);
-    if (m_calls.rename(m_temporary_name.c_str(), m_file_name.c_str()) != 0)
+    if (m_calls.rename(m_temporary_name.c_str(), m_target_name.c_str()) != 0)
         fail(errno);
     m_temporary_name.clear();
 
     // Without this the rename itself may not survive a crash. A folder that cannot be opened for
     // reading cannot be synced; the new file is in place all the same.
-    int folder = ::open(folder_of(m_file_name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = ::open(folder_of(m_target_name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
     int synced = m_calls.fsync(folder);

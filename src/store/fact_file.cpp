@@ -17,32 +17,6 @@
 
 namespace {
 
-std::string read_whole_file(const std::string& file_name) {
-    FileDescriptor file = open_for_reading(file_name);
-    struct stat status {};
-    std::size_t expected = 0;
-    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
-        expected = static_cast<std::size_t>(status.st_size);
-    // One byte more than expected, so that the end of a regular file takes no second buffer.
-    std::string content(std::max<std::size_t>(expected + 1, 4096), '\0');
-    std::size_t size = 0;
-    for (;;) {
-        if (size == content.size())
-            content.resize(content.size() * 2);
-        ssize_t got = ::read(file.get(), content.data() + size, content.size() - size);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw_os_error(errno, file_name);
-        }
-        if (got == 0)
-            break;
-        size += static_cast<std::size_t>(got);
-    }
-    content.resize(size);
-    return content;
-}
-
 int clamped_line(std::size_t line) {
     return static_cast<int>(std::min<std::size_t>(line, std::numeric_limits<int>::max()));
 }

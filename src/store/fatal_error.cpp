@@ -23,6 +23,13 @@ std::string FatalError::report() const {
     return text;
 }
 
+bool refuses_writing(const FatalError& error) {
+    for (const int err : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EFBIG})
+        if (error.number() == os_error_number(err))
+            return true;
+    return false;
+}
+
 void throw_os_error(int err, const std::string& file_name) {
     throw FatalError(os_error_number(err), std::strerror(err), file_name);
 }

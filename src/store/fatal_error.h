@@ -39,6 +39,10 @@ constexpr int os_error_number(int err) {
 // operating system refuses what does not fit (EINVAL), before it can block anything.
 constexpr int not_regular_file_error = os_error_number(EINVAL);
 
+// Whether the error is the system's refusal to write that leaves what is there readable: a full
+// disk or quota, a read-only file system, a file or folder that may not be written.
+bool refuses_writing(const FatalError& error);
+
 // Throws the operating system's refusal err (an errno value) as a FatalError naming the file.
 [[noreturn]] void throw_os_error(int err, const std::string& file_name);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "store/fatal_error.h"
@@ -40,4 +41,30 @@ std::size_t read_at(const FileDescriptor& file, const std::string& file_name, st
         if (errno != EINTR)
             throw_os_error(errno, file_name);
     }
+}
+
+std::string read_whole_file(const std::string& file_name) {
+    FileDescriptor file = open_for_reading(file_name);
+    struct stat status {};
+    std::size_t expected = 0;
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode))
+        expected = static_cast<std::size_t>(status.st_size);
+    // One byte more than expected, so that the end of a regular file takes no second buffer.
+    std::string content(std::max<std::size_t>(expected + 1, 4096), '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == content.size())
+            content.resize(content.size() * 2);
+        ssize_t got = ::read(file.get(), content.data() + size, content.size() - size);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw_os_error(errno, file_name);
+        }
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    content.resize(size);
+    return content;
 }

@@ -27,3 +27,6 @@ FileDescriptor open_for_reading(const std::string& file_name, int extra_flags = 
 // other failures throw the system's error for the file.
 std::size_t read_at(const FileDescriptor& file, const std::string& file_name, std::int64_t position,
                     char* buffer, std::size_t size);
+
+// Reads a whole file, opened as open_for_reading opens it; failures throw as it does.
+std::string read_whole_file(const std::string& file_name);

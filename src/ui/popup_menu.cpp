@@ -140,13 +140,20 @@ int popup_menu(Screen& screen, int row, int column, Attribute window_attribute,
     }
 }
 
-std::vector<int> multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
-                            Attribute frame_attribute, const std::vector<std::string>& items,
-                            std::string_view title, const MenuHelp& help) {
+MultiChoice multi_menu(Screen& screen, int row, int column, Attribute window_attribute,
+                       Attribute frame_attribute, const std::vector<std::string>& items,
+                       std::string_view title, const MenuHelp& help,
+                       const std::vector<int>& ticked) {
     if (items.empty())
         return {};
     PopupWindow window(screen, row, column, window_attribute, frame_attribute, items, title);
     std::vector<int> chosen; // the most recently ticked first
+    for (const int item : ticked)
+        if (item >= 1 && item <= window.count() &&
+            std::find(chosen.begin(), chosen.end(), item) == chosen.end()) {
+            chosen.push_back(item);
+            window.paint(item, PopupWindow::Look::reverse);
+        }
     const auto toggle = [&](int item) {
         const auto at = std::find(chosen.begin(), chosen.end(), item);
         if (at == chosen.end()) {
@@ -171,9 +178,9 @@ std::vector<int> multi_menu(Screen& screen, int row, int column, Attribute windo
             continue;
         const Key key = *pressed;
         if (key == Key::fkey(10))
-            return chosen;
+            return {chosen, MenuEnd::finished};
         if (key == KeyKind::esc)
-            return {};
+            return {chosen, MenuEnd::escaped};
         if (key == KeyKind::cr) {
             toggle(item);
         } else if (key.kind() == KeyKind::char_) {

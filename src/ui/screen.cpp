@@ -69,6 +69,11 @@ int Screen::current_window() const {
     return window ? window->number : 0;
 }
 
+void Screen::set_footer(std::string_view text) {
+    if (m_current != 0)
+        m_windows.set_footer(m_current, std::string(text));
+}
+
 void Screen::clear_window() {
     m_grid.fill(inside(), blank(window_attribute()));
     set_cursor(0, 0);

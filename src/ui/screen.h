@@ -66,6 +66,11 @@ class Screen {
     int current_window() const;
     int open_window_count() const { return static_cast<int>(m_windows.size()); }
 
+    // Writes the text centred in the bottom line of the current window's frame, in the frame
+    // attribute and cut to fit, in place of the one before; an empty text leaves the plain line.
+    // It stays when the window moves. Nothing shows on a window without a frame.
+    void set_footer(std::string_view text);
+
     // Clears the inside with the window's screen attribute and puts the cursor at (0, 0).
     void clear_window();
     // Blanks the whole screen in attribute 7, whatever windows are open.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "text/code_page.h"
 
@@ -85,16 +86,28 @@ const Window* WindowStack::below(std::uint64_t id) const {
     return p == 0 ? nullptr : &m_windows[p - 1];
 }
 
+namespace {
+
+// Writes the text centred between the corners of a frame line, cut to fit.
+void paint_centred(ScreenGrid& grid, const Rect& r, int row, const std::string& text, Attribute a) {
+    const int room = r.width - 2;
+    const int length = std::min(room, static_cast<int>(text.size()));
+    const int start = r.column + 1 + (room - length) / 2;
+    for (int i = 0; i < length; ++i)
+        grid.at(row, start + i) =
+            Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), a};
+}
+
+} // namespace
+
 void WindowStack::paint_empty(const Window& window) {
     const Rect& r = window.outer;
     m_grid.fill(r, Cell{' ', window.screen_attribute});
     if (!window.framed() || r.height < 2 || r.width < 2)
         return;
     const Attribute a = window.frame_attribute;
-    for (int column = r.column + 1; column < r.right() - 1; ++column) {
+    for (int column = r.column + 1; column < r.right() - 1; ++column)
         m_grid.at(r.row, column) = Cell{pc_box::horizontal, a};
-        m_grid.at(r.bottom() - 1, column) = Cell{pc_box::horizontal, a};
-    }
     for (int row = r.row + 1; row < r.bottom() - 1; ++row) {
         m_grid.at(row, r.column) = Cell{pc_box::vertical, a};
         m_grid.at(row, r.right() - 1) = Cell{pc_box::vertical, a};
@@ -103,13 +116,24 @@ void WindowStack::paint_empty(const Window& window) {
     m_grid.at(r.row, r.right() - 1) = Cell{pc_box::top_right, a};
     m_grid.at(r.bottom() - 1, r.column) = Cell{pc_box::bottom_left, a};
     m_grid.at(r.bottom() - 1, r.right() - 1) = Cell{pc_box::bottom_right, a};
+    paint_centred(m_grid, r, r.row, window.title, a);
+    paint_footer(window);
+}
 
-    const int room = r.width - 2;
-    const int length = std::min(room, static_cast<int>(window.title.size()));
-    const int start = r.column + 1 + (room - length) / 2;
-    for (int i = 0; i < length; ++i)
-        m_grid.at(r.row, start + i) =
-            Cell{static_cast<std::uint8_t>(window.title[static_cast<std::size_t>(i)]), a};
+void WindowStack::paint_footer(const Window& window) {
+    const Rect& r = window.outer;
+    if (!window.framed() || r.height < 2 || r.width < 2)
+        return;
+    const Attribute a = window.frame_attribute;
+    for (int column = r.column + 1; column < r.right() - 1; ++column)
+        m_grid.at(r.bottom() - 1, column) = Cell{pc_box::horizontal, a};
+    paint_centred(m_grid, r, r.bottom() - 1, window.footer, a);
+}
+
+void WindowStack::set_footer(std::uint64_t id, std::string footer) {
+    Window& window = m_windows[position(id)];
+    window.footer = std::move(footer);
+    paint_footer(window);
 }
 
 std::size_t WindowStack::position(std::uint64_t id) const {

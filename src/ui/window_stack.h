@@ -19,6 +19,7 @@ struct Window {
     Attribute screen_attribute = normal_attribute;
     Attribute frame_attribute = 0; // 0: no frame
     std::string title;             // PC text
+    std::string footer;            // PC text, centred in the frame's bottom line
     Rect outer;                    // on the screen, frame included
     Position cursor;               // relative to the inside
     SavedArea beneath;             // the screen under `outer` when the window was put there
@@ -46,6 +47,8 @@ class WindowStack {
     // Takes the window away; with RestoreScreen::yes the cells it covered show what lay beneath
     // it again, with RestoreScreen::no they keep showing its contents.
     void remove(std::uint64_t id, RestoreScreen restore);
+    // Gives the window a new footer and draws its frame's bottom line afresh.
+    void set_footer(std::uint64_t id, std::string footer);
     // Moves the window to the top, bringing back what other windows covered of it.
     void raise(std::uint64_t id);
     // Gives the window a new place and size (clipped to the screen) and clears it afresh.
@@ -59,8 +62,10 @@ class WindowStack {
     const Window* below(std::uint64_t id) const;
 
   private:
-    // Clears the window's rectangle and draws its frame and title.
+    // Clears the window's rectangle and draws its frame, title and footer.
     void paint_empty(const Window& window);
+    // The frame's bottom line between its corners, with the footer.
+    void paint_footer(const Window& window);
     std::size_t position(std::uint64_t id) const;
     // Takes the windows from `first` to the top off the screen, top first, and returns what each
     // of them showed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/design_program.h"
+#include "designer/week_growth.h"
 #include "designer_setup.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct DayRulesFixture : testing::Test {
 TEST_F(DayRulesFixture, WorkedFirstWeek) {
     start();
     ASSERT_EQ(db.find_str("phase"), "base");
-    WeekRecord week = design_week(bench.ctx, first_monday(), 20, "long");
+    WeekRecord week = design_week(bench.ctx, first_monday(), 20, "long").week;
     struct Expected {
         const char* type;
         const char* dist;
@@ -52,6 +53,30 @@ TEST_F(DayRulesFixture, WorkedFirstWeek) {
     EXPECT_EQ(db.get_int("easy"), 2);
     EXPECT_EQ(db.find_str("long"), "run");
     EXPECT_EQ(bench.random.draws(), 0u); // no random choice outside the complex phase
+}
+
+// A long run longer than the weekly distance leaves the other runs negative shares: they are
+// rest days, while the rules count them as run, so the week's days fall as in the worked week.
+TEST_F(DayRulesFixture, RunsOfNoKilometresAreRestDays) {
+    profile.current_dist = 10;
+    profile.long_current = 30;
+    profile.other_percent = other_share(10, 30, profile.train_days); // -0.5
+    start();
+    const DesignedWeek designed = design_week(bench.ctx, first_monday(), 20, "long");
+    const WeekRecord& week = designed.week;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(week.days[k], DayRecord{}) << "day " << k + 1;
+    EXPECT_EQ(week.days[6].type, "long");
+    EXPECT_EQ(week.days[6].dist, "30");
+    EXPECT_EQ(week.total_dist, 30);
+    EXPECT_EQ(designed.last_type, "long");
+    EXPECT_EQ(db.get_int("fast"), 2);
+    EXPECT_EQ(db.get_int("easy"), 2);
+
+    // On the last day the rules' type still goes on to the next week.
+    profile.long_run_day = 6;
+    start();
+    EXPECT_EQ(design_week(bench.ctx, first_monday(), 20, "long").last_type, "easy");
 }
 
 TEST_F(DayRulesFixture, ThreeDaysRestOnMondayAfterAnyDay) {
@@ -102,7 +127,7 @@ TEST_F(DayRulesFixture, LongRunTooNearTheRaceStillCountsAsTheLongRunDay) {
 TEST_F(DayRulesFixture, LongRunDayAfterAHardDayHasNoLongRun) {
     profile.long_run_day = 1;
     start();
-    WeekRecord week = design_week(bench.ctx, first_monday(), 20, "long");
+    WeekRecord week = design_week(bench.ctx, first_monday(), 20, "long").week;
     for (const DayRecord& day : week.days)
         EXPECT_NE(day.type, "long");
     EXPECT_EQ(db.find_str("long"), "not_run");
@@ -181,7 +206,7 @@ TEST_F(DayRulesFixture, SecondHillSessionIsRefused) {
     start();
     begin_week(db, 7, WeekType::hard);
     ASSERT_EQ(db.find_str("phase"), "strength");
-    WeekRecord week = design_week(bench.ctx, first_monday() + 63, 7, "easy");
+    WeekRecord week = design_week(bench.ctx, first_monday() + 63, 7, "easy").week;
     const char* expected[] = {"hills", "easy", "fartlek", "easy", "easy", "easy", "long"};
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(week.days[k].type, expected[k]) << "day " << k + 1;
@@ -191,7 +216,7 @@ TEST_F(DayRulesFixture, SecondHillSessionIsRefused) {
 TEST_F(DayRulesFixture, NoSpeedSessionsWanted) {
     profile.speed_days = 0;
     start();
-    WeekRecord week = design_week(bench.ctx, first_monday(), 20, "long");
+    WeekRecord week = design_week(bench.ctx, first_monday(), 20, "long").week;
     for (const DayRecord& day : week.days)
         EXPECT_TRUE(day.type == "" || day.type == "easy" || day.type == "long") << day.type;
 }

@@ -40,6 +40,11 @@ GeneratedRunner generate(std::mt19937& gen) {
     p.weeks = pick(1, 30);
     p.current_dist = pick(5, 100);
     p.long_current = pick(0, std::min(p.current_dist, 35));
+    // Now and then a weekly distance of none, or less than the long run, as typed by mistake.
+    if (pick(0, 9) == 0) {
+        p.current_dist = pick(0, 1) * pick(1, 15);
+        p.long_current = pick(19, 35);
+    }
     p.long_target = p.long_current + pick(0, 20);
     p.week_dist_aim = p.current_dist + pick(0, 40);
     p.long_percent = real(0.25, 0.5);
@@ -81,7 +86,7 @@ void check_plan(const GeneratedRunner& r, const WeekPlan& plan) {
             SCOPED_TRACE("week " + std::to_string(week.week_no) + " day " + std::to_string(k) +
                          " " + day.type);
             if (!day.type.empty()) {
-                EXPECT_GE(field_int(day.dist).value_or(-1), 0) << day.dist;
+                EXPECT_GT(field_int(day.dist).value_or(-1), 0) << day.dist;
                 EXPECT_FALSE(day.pace.empty());
                 EXPECT_FALSE(day.time.empty());
             } else {

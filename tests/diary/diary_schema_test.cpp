@@ -79,6 +79,7 @@ TEST_F(DiarySchemaTest, EveryEarlierVersionOpensAndIsBroughtUpWhole) {
         {"1, before programs were kept", 1, KeptProgramTable::absent},
         {"1, with the table of the first program kept", 1, KeptProgramTable::present},
         {"2, before the view", 2, KeptProgramTable::present},
+        {"3, before imported activities", 3, KeptProgramTable::present},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

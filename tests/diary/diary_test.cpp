@@ -2,16 +2,19 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "calc/calendar.h"
 #include "diary/diary.h"
 #include "diary/failing_record_store.h"
+#include "diary/full_disk_vfs.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
@@ -157,6 +160,127 @@ TEST_F(DiaryTest, FileThatIsNotADiaryStopsOpeningAndStaysAsItWas) {
     EXPECT_EQ(file_content("ABc.dba"), "not a diary at all");
 }
 
+// Runs SQL on a diary file behind the planner's back, as damage or another program would.
+void tamper(const std::string& file_name, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_name.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Writes garbage over the first page of a table, as a failing disk might.
+void overwrite_root_page(const std::string& file_name, const char* table) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_name.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                                 "sqlite_schema WHERE name = ?1",
+                                 -1, &query, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(query, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const long root = sqlite3_column_int64(query, 0);
+    const long page_size = sqlite3_column_int64(query, 1);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::fstream file(file_name, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((root - 1) * page_size);
+    file << std::string(64, '\x77');
+}
+
+// An index that lost its keys, or holds wrong ones, over whole entries would show an empty or a
+// wrong diary: it is made anew from the entries when the diary is opened, and said so; the next
+// opening finds it sound.
+TEST_F(DiaryTest, ADamagedIndexOverWholeEntriesIsRebuiltWhenOpened) {
+    const std::vector<double> days = {march(1), march(2), march(3)};
+    const char* damages[] = {
+        "DELETE FROM index_key",
+        "DELETE FROM index_key WHERE ref = 2",
+        "UPDATE index_key SET ref = 1",
+        "INSERT INTO index_key VALUES(1, '      000009', 3)",
+    };
+    for (const char* damage : damages) {
+        SCOPED_TRACE(damage);
+        std::filesystem::remove("ABc.dba");
+        {
+            auto diary = open_diary(db, opener, "ABc");
+            for (double day : days)
+                save_entry(*diary, day, entry(day, 5, "run"));
+            close_diary(*diary);
+        }
+        tamper("ABc.dba", damage);
+        auto diary = open_diary(db, opener, "ABc");
+        EXPECT_EQ(diary->opened(), DiaryOpened::index_rebuilt);
+        EXPECT_EQ(days_from_first(*diary), days);
+        EXPECT_EQ(*entry_on(*diary, march(2)), entry(march(2), 5, "run"));
+        close_diary(*diary);
+        EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+        diary = open_diary(db, opener, "ABc");
+        EXPECT_EQ(diary->opened(), DiaryOpened::as_it_was);
+    }
+}
+
+// Damaged entries, and a damaged index that cannot be rebuilt since the diary cannot be written,
+// leave the diary as it is and unopened.
+TEST_F(DiaryTest, DamagedEntriesOrAnIndexThatCannotBeRebuiltAreNotOpened) {
+    struct Case {
+        const char* what;
+        const char* table; // whose first page is overwritten, if any
+        const char* damage;
+        bool full_disk;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the entries' values", "record_value", "", false, "the entries are damaged"},
+        {"the entries", "chain_record", "", false, "the entries are damaged"},
+        {"the index's pages", "index_key", "", false, "its index is damaged and cannot be rebuilt"},
+        {"an index and a full disk", nullptr, "DELETE FROM index_key", true,
+         "its index is damaged and cannot be rebuilt (No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("ABc.dba");
+        {
+            auto diary = open_diary(db, opener, "ABc");
+            save_entry(*diary, march(1), entry(march(1), 5));
+            save_entry(*diary, march(2), entry(march(2), 6));
+            close_diary(*diary);
+        }
+        if (c.table != nullptr)
+            overwrite_root_page("ABc.dba", c.table);
+        else
+            tamper("ABc.dba", c.damage);
+        const std::string before = file_content("ABc.dba");
+        FullDisk disk;
+        disk.full(c.full_disk);
+        try {
+            open_diary(db, opener, "ABc");
+            ADD_FAILURE() << "opened";
+        } catch (const DiaryNotOpened& error) {
+            EXPECT_EQ(error.what(), c.says);
+            EXPECT_EQ(error.file(), "ABc.dba");
+        }
+        EXPECT_EQ(file_content("ABc.dba"), before);
+    }
+}
+
+// A new diary on a full disk cannot be made: it is not opened, and nothing is left behind.
+TEST_F(DiaryTest, ANewDiaryThatCannotBeMadeIsNotOpenedAndLeavesNothing) {
+    FullDisk disk;
+    disk.full(true);
+    try {
+        open_diary(db, opener, "ABc");
+        ADD_FAILURE() << "opened";
+    } catch (const DiaryNotOpened& error) {
+        EXPECT_EQ(error.what(), std::string("it cannot be made (No space left on device)"));
+        EXPECT_EQ(error.file(), "ABc.dba");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 // Whichever store call of a save fails, the diary is as it was before the save, and the next
 // save goes through.
 TEST_F(DiaryTest, SaveThatFailsAtAnyCallChangesNothing) {
@@ -177,8 +301,8 @@ TEST_F(DiaryTest, SaveThatFailsAtAnyCallChangesNothing) {
             save_entry(*diary, march(3), entry(march(3), 4, "three"));
             close_diary(*diary);
         }
-        // open_index is call 1; the save's calls follow.
-        for (int fail_at = 2;; ++fail_at) {
+        // open_index and check_index are calls 1 and 2; the save's calls follow.
+        for (int fail_at = 3;; ++fail_at) {
             SCOPED_TRACE(std::string(c.what) + ", failing call " + std::to_string(fail_at));
             FailingStoreOpener<SqliteStoreOpener> failing(fail_at);
             auto diary = open_diary(db, failing, "ABc");

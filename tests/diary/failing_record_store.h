@@ -22,6 +22,7 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->close();
     }
+    const FatalError* write_refusal() const override { return m_real->write_refusal(); }
     IndexHandle create_index(std::string_view name, int key_length, int order) override {
         count();
         return m_real->create_index(name, key_length, order);
@@ -83,6 +84,23 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->scan_records(index, low, high, visit);
     }
+    void add_activity(const KeptActivity& activity) override {
+        count();
+        m_real->add_activity(activity);
+    }
+    bool has_activity(std::string_view identity) override {
+        count();
+        return m_real->has_activity(identity);
+    }
+    std::vector<KeptActivity> activities_between(std::string_view first,
+                                                 std::string_view last) override {
+        count();
+        return m_real->activities_between(first, last);
+    }
+    std::vector<KeptActivity> activities_on_day(double day) override {
+        count();
+        return m_real->activities_on_day(day);
+    }
     void replace_kept_program(const KeptProgram& program) override {
         count();
         m_real->replace_kept_program(program);
@@ -102,6 +120,14 @@ class FailingRecordStore final : public RecordStore {
     std::optional<double> planned_week_after(double day) override {
         count();
         return m_real->planned_week_after(day);
+    }
+    IndexHealth check_index(IndexHandle index, std::string_view chain) override {
+        count();
+        return m_real->check_index(index, chain);
+    }
+    void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override {
+        count();
+        m_real->rebuild_index(index, chain, key_of);
     }
     void begin_change() override {
         count();

@@ -17,6 +17,8 @@ inline void make_layout_older(const std::string& file_name, int version,
                               KeptProgramTable kept = KeptProgramTable::absent) {
     SqliteConnection connection(file_name, SqliteAccess::read_write);
     connection.execute("DROP VIEW IF EXISTS diary_entry");
+    if (version < 4)
+        connection.execute("DROP TABLE IF EXISTS activity");
     if (version < 2 && kept == KeptProgramTable::absent)
         connection.execute("DROP TABLE IF EXISTS kept_program");
     connection.execute(("PRAGMA user_version = " + std::to_string(version)).c_str());

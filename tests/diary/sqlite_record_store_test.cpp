@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "diary/diary_schema.h"
+#include "diary/older_layouts.h"
 #include "diary/sqlite_record_store.h"
+#include "full_disk_vfs.h"
 #include "support/error_of.h"
 #include "support/fifo_release.h"
 #include "support/refusing_folders.h"
@@ -232,6 +237,34 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
 }
 
+// A diary made before activities were kept gets their table when it is opened and keeps its
+// records; activities are found by identity, by their start and by their day.
+TEST_F(SqliteStoreTest, AnOlderLayoutGetsTheActivityTableAndKeepsActivities) {
+    RecordRef ref = 0;
+    {
+        auto store = create();
+        ref = store->append_to_chain("chn", record_of("x"));
+        store->close();
+        make_layout_older(file(), 3, KeptProgramTable::present);
+    }
+    auto store = open();
+    EXPECT_EQ(store->read_record(ref), record_of("x"));
+    KeptActivity run{"fit:1:2:0", "2026-03-04T06:30:00Z",
+                     738950,      10000.5,
+                     3000,        3100,
+                     150,         {},
+                     "run",       "fit",
+                     "a/run.fit", "Lake"};
+    store->add_activity(run);
+    EXPECT_TRUE(store->has_activity("fit:1:2:0"));
+    EXPECT_FALSE(store->has_activity("fit:1:2:1"));
+    EXPECT_THROW(store->add_activity(run), FatalError);
+    EXPECT_EQ(store->activities_between("2026-03-04T06:29:00Z", "2026-03-04T06:31:00Z"),
+              std::vector<KeptActivity>{run});
+    EXPECT_TRUE(store->activities_between("2026-03-04T06:31:00Z", "2026-03-05").empty());
+    EXPECT_EQ(store->activities_on_day(738950), std::vector<KeptActivity>{run});
+}
+
 // Two planners on one runner open, change and close the same diary; each waits for the other's
 // moment of holding it instead of failing with "database is locked". Every change of both lands.
 TEST_F(SqliteStoreTest, TwoProcessesOnOneStoreWaitForEachOther) {
@@ -297,19 +330,117 @@ TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
-// A store in a folder that takes no new files cannot get the log files it works with. What is
-// reported is the folder's refusal under the store's name, not "no such file" for a store that is
-// there. Root writes everywhere, so for root the folder is a file system mounted read-only.
-TEST_F(SqliteStoreTest, StoreInAFolderThatCannotBeWrittenIsTheFoldersRefusal) {
-    ReadOnlyFolder inner(folder.file("inner"));
-    const std::string name = inner.path() + "/store.dba";
-    opener.create_store(name, {})->close();
+// A store whose folder takes no new files cannot get its log files; it is opened for reading,
+// which works, and every change is refused with the folder's refusal. Nothing is left beside it.
+// Root writes everywhere, so for root the folder is a file system mounted read-only.
+TEST_F(SqliteStoreTest, AStoreInAFolderThatCannotBeWrittenIsOpenedForReading) {
+    ReadOnlyFolder folder_of_store(folder.file("inner"));
+    const std::string& inner = folder_of_store.path();
+    const std::string name = inner + "/store.dba";
+    {
+        auto store = opener.create_store(name, {});
+        const IndexHandle index = store->create_index("idx", 12, 8);
+        store->insert_key(index, key_of(1), store->append_to_chain("chn", record_of("kept")));
+        store->close();
+    }
     const std::string content = file_content(name);
-    inner.make_read_only();
-    const FatalError error = error_of([&] { opener.open_store(name); });
-    EXPECT_EQ(error.number(), os_error_number(inner.refusal())) << error.report();
-    EXPECT_EQ(error.file(), name);
+    folder_of_store.make_read_only();
+
+    auto store = opener.open_store(name);
+    const int expected = folder_of_store.refusal();
+    ASSERT_NE(store->write_refusal(), nullptr);
+    EXPECT_EQ(store->write_refusal()->number(), os_error_number(expected));
+    const IndexHandle index = store->open_index("idx");
+    const auto ref = store->first_key(index);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(store->read_record(*ref), record_of("kept"));
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { store->append_to_chain("chn", record_of("new")); },
+             [&] { store->replace_record(*ref, record_of("changed")); },
+             [&] { store->begin_change(); }}) {
+        const FatalError error = error_of(change);
+        EXPECT_EQ(error.number(), os_error_number(expected)) << error.report();
+    }
+    store->close();
     EXPECT_EQ(file_content(name), content);
+    EXPECT_EQ(names_in(inner), std::vector<std::string>{"store.dba"});
+}
+
+// A disk that is full when the store is opened: it opens for reading, and the log files the
+// failed opening made are gone. One that fills during a change: the change is undone whole, and
+// the store goes on, with the next change landing once there is room again.
+TEST_F(SqliteStoreTest, AFullDiskOpensTheStoreForReadingOrUndoesTheChange) {
+    FullDisk disk;
+    {
+        auto store = create();
+        const IndexHandle index = store->create_index("idx", 12, 8);
+        store->insert_key(index, key_of(1), store->append_to_chain("chn", record_of("first")));
+        store->close();
+    }
+    disk.full(true);
+    {
+        auto store = open();
+        ASSERT_NE(store->write_refusal(), nullptr);
+        EXPECT_EQ(store->write_refusal()->number(), os_error_number(ENOSPC));
+        const IndexHandle index = store->open_index("idx");
+        EXPECT_EQ(store->read_record(*store->first_key(index)), record_of("first"));
+        store->close();
+    }
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"store.dba"});
+
+    disk.full(false);
+    auto store = open();
+    ASSERT_EQ(store->write_refusal(), nullptr);
+    const IndexHandle index = store->open_index("idx");
+    disk.full(true);
+    const FatalError error = error_of([&] {
+        StoreChange change(*store);
+        store->insert_key(index, key_of(2), store->append_to_chain("chn", record_of("second")));
+        change.commit();
+    });
+    EXPECT_EQ(error.number(), os_error_number(ENOSPC)) << error.report();
+    EXPECT_FALSE(store->search_key(index, key_of(2)));
+    disk.full(false);
+    store->insert_key(index, key_of(3), store->append_to_chain("chn", record_of("third")));
+    store->close();
+    EXPECT_EQ(store_integrity_check(file()), "ok");
+    store = open();
+    EXPECT_EQ(store->read_record(*store->last_key(store->open_index("idx"))), record_of("third"));
+}
+
+// A store kept elsewhere through a symbolic link (a synced folder) is opened and made where the
+// link leads, its log files beside it; a link to a FIFO or a device is refused as they are.
+TEST_F(SqliteStoreTest, ASymbolicLinkIsFollowedToAStoreButNotToAFifoOrADevice) {
+    std::filesystem::create_directory(folder.file("synced"));
+    const std::string target = folder.file("synced/store.dba");
+    ASSERT_EQ(::symlink("synced/store.dba", file().c_str()), 0);
+    EXPECT_FALSE(opener.store_exists(file()));
+    {
+        auto store = opener.create_store(
+            file(), [](RecordStore& fresh) { fresh.create_index("idx", 12, 8); });
+        const IndexHandle index = store->open_index("idx");
+        store->insert_key(index, key_of(1), store->append_to_chain("chn", record_of("synced")));
+        store->close();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_TRUE(opener.store_exists(file()));
+    auto store = open();
+    EXPECT_EQ(store->write_refusal(), nullptr);
+    EXPECT_EQ(store->read_record(*store->first_key(store->open_index("idx"))), record_of("synced"));
+    store->close();
+    EXPECT_EQ(names_in(folder.file("synced")), std::vector<std::string>{"store.dba"});
+
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoRelease release(fifo);
+    for (const char* leads_to : {"fifo", "/dev/null"}) {
+        SCOPED_TRACE(leads_to);
+        const std::string link = folder.file("link.dba");
+        std::filesystem::remove(link);
+        ASSERT_EQ(::symlink(leads_to, link.c_str()), 0);
+        EXPECT_EQ(error_of([&] { opener.open_store(link); }).number(), not_regular_file_error);
+    }
+    EXPECT_FALSE(release.stop()) << "the open waited on the FIFO";
 }
 
 TEST_F(SqliteStoreTest, FileThatCannotBeReadIsTheSystemsRefusal) {

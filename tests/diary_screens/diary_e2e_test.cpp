@@ -2,10 +2,19 @@
 // the entries paged through in date order; an entry kept when the terminal hangs up.
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +23,7 @@
 #include "diary/diary.h"
 #include "diary/sqlite_record_store.h"
 #include "store/fact_database.h"
+#include "support/test_files.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +59,23 @@ void start_planner(TmuxSession& session) {
                   80, 25);
 }
 
+// The keys that type the digits of a number, as tmux key words.
+std::string digit_keys(int number, std::size_t width) {
+    std::string digits = std::to_string(number);
+    digits.insert(0, width > digits.size() ? width - digits.size() : 0, '0');
+    std::string keys;
+    for (const char c : digits)
+        keys += std::string(keys.empty() ? "" : " ") + c;
+    return keys;
+}
+
+// "Saved Mon 11 Jan 2027: 5 km", as the form confirms a save.
+std::string saved(const Date& date, int km) {
+    const double day = day_number(date);
+    return "Saved " + weekday_name(day) + " " + day_month_text(day) + ": " + std::to_string(km) +
+           " km";
+}
+
 TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
     if (!have_tmux())
         GTEST_SKIP() << "tmux is not installed";
@@ -56,27 +83,28 @@ TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
     start_planner(session);
     const Date today = SystemClock().today();
     const std::string day_month = std::to_string(today.day) + " " + std::to_string(today.month);
-    const std::string year = std::to_string(today.year - 1900);
-    const std::string last_year = std::to_string(today.year - 1901);
-    const std::string two_years_ago = std::to_string(today.year - 1902);
+    const std::string year = std::to_string(today.year);
+    const std::string last_year = std::to_string(today.year - 1);
+    const std::string two_years_ago = std::to_string(today.year - 2);
     const auto shown = [&](const std::string& entry_year, const std::string& distance) {
-        return "│ Date (day month year-1900) : " + day_month + " " + entry_year +
+        return "│ Date (day month year) : " + day_month + " " + entry_year +
                " ││ Distance (km) : " + (distance.empty() ? "" : distance + " ") + "│";
     };
 
     ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
     session.keys("Right Right Down Enter");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
-    EXPECT_EQ(entry_shown(session), shown(year, "")); // a new diary, dated today
+    EXPECT_EQ(entry_shown(session), shown(year, "")); // a new diary, dated today in full
 
     // Today 5 km; the same day last year 8 km, two years ago 9 km. The form starts each round
-    // in the day field; the distance goes in before the year.
+    // in the day field; the year typed in full fills its field and moves on to the distance.
     session.keys("Tab Tab Tab 5 PageUp");
-    session.keys("Tab Tab Tab 8 BTab " + std::string(1, last_year[0]) + " " + last_year[1] + " " +
-                 last_year[2] + " PageUp");
-    ASSERT_TRUE(session.wait_for(day_month + " " + last_year)) << session.screen_text();
-    session.keys("Tab Tab Tab 9 BTab " + std::string(1, two_years_ago[0]) + " " + two_years_ago[1] +
-                 " " + two_years_ago[2] + " F10");
+    // The save is confirmed on the form's bottom line until the next key.
+    ASSERT_TRUE(session.wait_for("──" + saved(today, 5) + "──")) << session.screen_text();
+    session.keys("Tab Tab " + digit_keys(today.year - 1, 4) + " 8 PageUp");
+    ASSERT_TRUE(session.wait_for(saved({today.year - 1, today.month, today.day}, 8)))
+        << session.screen_text();
+    session.keys("Tab Tab " + digit_keys(today.year - 2, 4) + " 9 F10");
     ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
 
     session.keys("Right Right Down Enter");
@@ -133,7 +161,8 @@ TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
 }
 
 // A year typed with an exponent, far before any date the diary can key, is refused with its
-// reason and the planner carries on; no entry is stored.
+// reason and the planner carries on. The distance typed before it is kept under today's date,
+// where it was typed, as the year began to change.
 TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
     if (!have_tmux())
         GTEST_SKIP() << "tmux is not installed";
@@ -142,7 +171,10 @@ TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
     ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
     session.keys("Right Right Down Enter");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
-    session.keys("Tab Tab Tab 7 BTab Delete Delete Delete Delete - 1 e 9 Escape");
+    const Date today = SystemClock().today();
+    session.keys("Tab Tab Tab 7 BTab Delete");
+    ASSERT_TRUE(session.wait_for(saved(today, 7))) << session.screen_text();
+    session.keys("Delete Delete Delete - 1 e 9 Escape");
     ASSERT_TRUE(session.wait_for("Not saved: the date lies too far in the past"))
         << session.screen_text();
     session.keys("Enter");
@@ -153,8 +185,161 @@ TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
     FactDatabase db;
     SqliteStoreOpener opener;
     auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
-    EXPECT_FALSE(last_entry(*diary));
+    const auto first = first_entry(*diary);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(date_of_day(first->day), today);
+    EXPECT_EQ(first->distance, 7);
+    EXPECT_FALSE(next_entry(*diary));
     close_diary(*diary);
+}
+
+// A new runner types a run, then goes back to the date and types the next day's date and run:
+// the first run is saved under its own date as the date begins to change, and the form says so.
+TEST(DiaryEndToEnd, ARunTypedThenANewDateKeepsTheFirstRun) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-next-day");
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    const Date today = SystemClock().today();
+    const Date yesterday = date_of_day(day_number(today) - 1);
+    // Yesterday's run first, then today's; the day and the month fill their fields.
+    session.keys("Tab Tab Tab 5 BTab BTab BTab Delete");
+    ASSERT_TRUE(session.wait_for(saved(today, 5))) << session.screen_text();
+    session.keys("Delete " + digit_keys(yesterday.day, 2) + " " + digit_keys(yesterday.month, 2) +
+                 " " + digit_keys(yesterday.year, 4) + " 6");
+    // The notice went with the next key.
+    ASSERT_TRUE(session.wait_for_gone("Saved ")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
+    const auto first = first_entry(*diary);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(date_of_day(first->day), yesterday);
+    EXPECT_EQ(first->distance, 6);
+    const auto second = next_entry(*diary);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(date_of_day(second->day), today);
+    EXPECT_EQ(second->distance, 5);
+    close_diary(*diary);
+}
+
+// A diary written before, with a run yesterday (6 km, "first") and one today (7 km, "second").
+void write_two_runs(const std::string& base_name) {
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, base_name);
+    const double today = day_number(SystemClock().today());
+    for (const auto& [day, distance, note] :
+         {std::tuple{today - 1, 6, "first"}, std::tuple{today, 7, "second"}}) {
+        DiaryRecord record;
+        record.day = day;
+        record.distance = static_cast<std::int16_t>(distance);
+        record.texts.back() = note;
+        save_entry(*diary, day, record);
+    }
+    close_diary(*diary);
+}
+
+// A diary kept elsewhere through a symbolic link, in a folder that cannot be written (for root a
+// file system mounted read-only): the link is followed, the diary opens for reading, paging and
+// the list work, and a change is refused with the reason while the form keeps it. Nothing is
+// left beside the diary.
+TEST(DiaryEndToEnd, ADiaryThatCannotBeWrittenIsPagedAndListedAndKeepsWhatIsTyped) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-read-only");
+    const fs::path kept = session.folder() / "kept";
+    fs::create_directory(kept);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", kept.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path path;
+        bool root;
+        ~Unmount() {
+            if (root)
+                ::umount2(path.c_str(), MNT_DETACH);
+            else
+                ::chmod(path.c_str(), 0700);
+        }
+    } unmount{kept, root};
+    write_two_runs((kept / "AbCdefgh").string());
+    const std::string before = file_content((kept / "AbCdefgh.dba").string());
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", kept.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+        ASSERT_EQ(::chmod(kept.c_str(), 0500), 0);
+    }
+    fs::create_symlink("kept/AbCdefgh.dba", session.folder() / "AbCdefgh.dba");
+    start_planner(session);
+    const std::string refusal = std::string("Your diary could not be saved in AbCdefgh.dba: ") +
+                                std::strerror(root ? EROFS : EACCES);
+
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("second")) << session.screen_text();
+    session.keys("PageUp"); // unchanged: nothing to save, nothing to say
+    ASSERT_TRUE(session.wait_for("first")) << session.screen_text();
+    session.keys("Tab Tab Tab 9 PageDown");
+    ASSERT_TRUE(session.wait_for(refusal)) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone(refusal)) << session.screen_text();
+    EXPECT_NE(session.screen_text().find("first"), std::string::npos) << session.screen_text();
+    const auto rows = session.rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.find("Distance (km) :") != std::string::npos &&
+               row.find(" 9 ") != std::string::npos;
+    })) << session.screen_text();
+    session.keys("Escape"); // once more: refused again, and the form is left
+    ASSERT_TRUE(session.wait_for(refusal)) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+
+    session.keys("Right Right Down Down Enter");
+    ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("  7  ")) << session.screen_text();
+    EXPECT_NE(session.screen_text().find("  6  "), std::string::npos) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    EXPECT_EQ(file_content((kept / "AbCdefgh.dba").string()), before);
+    EXPECT_EQ(names_in(kept), std::vector<std::string>{"AbCdefgh.dba"});
+    EXPECT_TRUE(fs::is_symlink(session.folder() / "AbCdefgh.dba"));
+}
+
+// An index that lost its keys would show a diary without entries: it is rebuilt as the diary
+// opens, the runner is told, and the latest entry is there.
+TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-index");
+    write_two_runs((session.folder() / "AbCdefgh").string());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((session.folder() / "AbCdefgh.dba").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM index_key", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for("The diary's index was damaged and has been rebuilt"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("second")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 }
 
 } // namespace

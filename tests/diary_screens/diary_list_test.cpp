@@ -329,7 +329,7 @@ TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     actions.open_entry = [&](double day) {
         diary_screen(
             *diary, db, screen, clock,
-            [&] {
+            [&](const DiaryRound&) {
                 opened.push_back(
                     db.get_field(diary_form, "D_date_day") + "." +
                     db.get_field(diary_form, "D_date_month") + " " +

@@ -13,6 +13,7 @@
 #include "calc/calendar.h"
 #include "calc/clock.h"
 #include "diary/failing_record_store.h"
+#include "diary/full_disk_vfs.h"
 #include "diary/open_diary_fixture.h"
 #include "diary/sqlite_record_store.h"
 #include "diary_screens/diary_screen.h"
@@ -52,17 +53,19 @@ class DiaryScreenTest : public DiaryFolderTest {
     // every round.
     void run(std::unique_ptr<Diary>& diary, std::vector<Round> rounds) {
         std::deque<Round> left(rounds.begin(), rounds.end());
-        diary_screen(*diary, db, screen, clock, [&] {
+        diary_screen(*diary, db, screen, clock, [&](const DiaryRound& this_round) {
             EXPECT_EQ(screen.open_window_count(), 1);
             seen.push_back(date_shown());
+            notices.push_back(this_round.notice);
+            round = &this_round;
             if (left.empty()) {
                 ADD_FAILURE() << "the screen asked for more rounds";
                 return Key(KeyKind::esc);
             }
-            Round round = left.front();
+            Round next = left.front();
             left.pop_front();
-            round.change(db);
-            return round.key;
+            next.change(db);
+            return next.key;
         });
         EXPECT_TRUE(left.empty());
         EXPECT_EQ(screen.open_window_count(), 0);
@@ -86,6 +89,8 @@ class DiaryScreenTest : public DiaryFolderTest {
     Screen screen{terminal};
     FixedClock clock{{1992, 3, 25}};
     std::vector<std::string> seen;
+    std::vector<std::string> notices;  // the notice each round started with
+    const DiaryRound* round = nullptr; // the round being edited
 };
 
 TEST_F(DiaryScreenTest, NewDiaryStartsEmptyAndDatedToday) {
@@ -98,7 +103,7 @@ TEST_F(DiaryScreenTest, NewDiaryStartsEmptyAndDatedToday) {
                      EXPECT_EQ(field("D_notes"), "");
                  },
                  KeyKind::esc}});
-    EXPECT_EQ(seen, std::vector<std::string>{"25.3.92"});
+    EXPECT_EQ(seen, std::vector<std::string>{"25.3.1992"});
     EXPECT_TRUE(stored_days(*diary).empty());
     // A note without a distance is something typed: its refusal is shown.
     expect_message("Not saved: the distance must be a whole number of km from 1 to 32767");
@@ -111,11 +116,11 @@ TEST_F(DiaryScreenTest, NewDiaryStartsEmptyAndDatedToday) {
 TEST_F(DiaryScreenTest, EntriesArePagedInDateOrder) {
     auto diary = open_diary(db, opener, "ABc");
     run(diary, {
-                   {typed("12", "3", "92", "10"), Key::fkey(10)},
+                   {typed("12", "3", "1992", "10"), Key::fkey(10)},
                });
     run(diary, {
-                   {typed("1", "3", "92", "11"), KeyKind::pgup}, // before 1 March: none
-                   {typed("20", "3", "92", "12"), KeyKind::home},
+                   {typed("1", "3", "1992", "11"), KeyKind::pgup}, // before 1 March: none
+                   {typed("20", "3", "1992", "12"), KeyKind::home},
                    {nothing, KeyKind::pgdn},
                    {nothing, KeyKind::pgdn},
                    {nothing, KeyKind::pgdn}, // after the last: the form stays
@@ -125,10 +130,11 @@ TEST_F(DiaryScreenTest, EntriesArePagedInDateOrder) {
                    {nothing, KeyKind::pgup}, // before the first: the same again
                    {nothing, KeyKind::esc},
                });
-    EXPECT_EQ(seen, (std::vector<std::string>{"25.3.92", // a new diary
-                                              "12.3.92", // the latest on opening again
-                                              "1.3.92", "1.3.92", "12.3.92", "20.3.92", "20.3.92",
-                                              "20.3.92", "12.3.92", "1.3.92", "1.3.92"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"25.3.1992", // a new diary
+                                              "12.3.1992", // the latest on opening again
+                                              "1.3.1992", "1.3.1992", "12.3.1992", "20.3.1992",
+                                              "20.3.1992", "20.3.1992", "12.3.1992", "1.3.1992",
+                                              "1.3.1992"}));
     EXPECT_EQ(field("D_dist"), "11");
 }
 
@@ -153,6 +159,82 @@ TEST_F(DiaryScreenTest, LeavingAtOnceStoresTheLatestAgainInPlace) {
     EXPECT_EQ(last_entry(*diary)->texts[5], "long");
     close_diary(*diary);
     EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+}
+
+// A run typed, then the date changed for the next day's run: the first run is saved under its
+// own date before the date changes, once, and each save is confirmed on the form.
+TEST_F(DiaryScreenTest, ChangingTheDateSavesTheRunTypedUnderTheDateItHad) {
+    clock.set({2027, 1, 12});
+    auto diary = open_diary(db, opener, "ABc");
+    std::vector<std::string> said;
+    const auto change = [&](std::string_view field, std::string text) {
+        said.push_back(round->before_change(field));
+        db.set_field(diary_form, field, std::move(text));
+    };
+    run(diary, {{[&](FactDatabase&) {
+                     change("D_date_day", "11"); // nothing typed yet: nothing to save
+                     change("D_dist", "5");
+                     change("D_notes", "windy");
+                     change("D_date_day", "1"); // the 11th is saved first
+                     change("D_date_day", "12");
+                     change("D_dist", "6");
+                     change("D_notes", "calm");
+                 },
+                 KeyKind::pgup}, // saves the 12th and shows the 11th
+                {[&](FactDatabase&) {
+                     change("D_date_day", "1"); // the 11th as saved: nothing new to save
+                     change("D_date_day", "11");
+                 },
+                 KeyKind::esc}});
+    EXPECT_EQ(said, (std::vector<std::string>{"", "", "", "Saved Mon 11 Jan 2027: 5 km", "", "", "",
+                                              "", ""}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"12.1.2027", "11.1.2027"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"", "Saved Tue 12 Jan 2027: 6 km"}));
+    const auto eleventh = find_entry(*diary, *day_number(2027, 1, 11));
+    ASSERT_TRUE(eleventh);
+    EXPECT_EQ(eleventh->distance, 5);
+    EXPECT_EQ(eleventh->texts[13], "windy");
+    const auto twelfth = find_entry(*diary, *day_number(2027, 1, 12));
+    ASSERT_TRUE(twelfth);
+    EXPECT_EQ(twelfth->distance, 6);
+    EXPECT_EQ(twelfth->texts[13], "calm");
+    EXPECT_EQ(stored_days(*diary).size(), 2u);
+}
+
+// A run that cannot be saved under its old date is reported on the form, once; what was typed
+// stays for the new date.
+TEST_F(DiaryScreenTest, ChangingTheDateOfARunThatCannotBeSavedSaysWhy) {
+    auto diary = open_diary(db, opener, "ABc");
+    std::vector<std::string> said;
+    run(diary, {{[&](FactDatabase& form) {
+                     form.set_field(diary_form, "D_notes", "no distance");
+                     said.push_back(round->before_change("D_date_month"));
+                     form.set_field(diary_form, "D_date_month", "");
+                     said.push_back(round->before_change("D_date_month"));
+                     form.set_field(diary_form, "D_date_month", "2");
+                     form.set_field(diary_form, "D_dist", "4");
+                 },
+                 KeyKind::esc}});
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "Not saved: the distance must be a whole number of km from 1 to 32767", ""}));
+    EXPECT_EQ(stored_days(*diary), std::vector<double>{*day_number(1992, 2, 25)});
+    EXPECT_EQ(last_entry(*diary)->texts[13], "no distance");
+}
+
+TEST_F(DiaryScreenTest, TheYearIsShownInFull) {
+    auto diary = open_diary(db, opener, "ABc");
+    DiaryRecord record;
+    record.distance = 3;
+    for (const auto& [date, year] :
+         {std::pair{Date{1992, 3, 1}, "1992"}, std::pair{Date{1899, 12, 31}, "-1"},
+          std::pair{Date{1, 1, 1}, "-1899"}}) {
+        record.day = day_number(date);
+        show_entry(db, record);
+        EXPECT_EQ(field("D_date_year"), year);
+        // A year before 1900 is shown as the form reads it.
+        EXPECT_EQ(date_of_day(read_diary_form(db, clock).record->day), date);
+    }
 }
 
 // Each form as typed: saved as which date and distance, or refused with which message.
@@ -234,7 +316,7 @@ TEST_F(DiaryScreenTest, EndOfSessionKeepsTheEntryBeingTyped) {
     auto diary = open_diary(db, opener, "ABc");
     const auto hang_up_after = [&](std::function<void(FactDatabase&)> change) {
         EXPECT_THROW(diary_screen(*diary, db, screen, clock,
-                                  [&]() -> Key {
+                                  [&](const DiaryRound&) -> Key {
                                       change(db);
                                       throw SessionEnd(EndReason::hangup);
                                   }),
@@ -247,25 +329,57 @@ TEST_F(DiaryScreenTest, EndOfSessionKeepsTheEntryBeingTyped) {
     EXPECT_EQ(terminal.show_count(), 0); // no message waited for a key
 }
 
-TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheScreenGoesOn) {
+TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheFormKeepsWhatWasTyped) {
     {
         auto diary = open_diary(db, opener, "ABc");
         run(diary, {{typed("20", "3", "92", "10"), KeyKind::esc}});
         close_diary(*diary);
     }
     seen.clear();
-    // Calls: open_index, last_key, read_record, then the first save's begin_change and its
-    // search_key, which fails. PgUp then moves from 20 March, the entry last reached.
+    // Calls: open_index, check_index, last_key, read_record, then the first save's look at the
+    // day, which fails. The PgUp that ended the round does not page: the form stays as
+    // typed, and the next round saves it.
     FailingStoreOpener<SqliteStoreOpener> failing(5);
     std::unique_ptr<Diary> diary = open_diary(db, failing, "ABc");
-    expect_message("Not saved: error 7028 (No space left on device)");
+    expect_message("Your diary could not be saved in ABc.dba: No space left on device");
     run(diary, {
                    {typed("21", "3", "92", "11"), KeyKind::pgup},
                    {nothing, KeyKind::esc}, // saved this time
                });
-    EXPECT_EQ(seen, (std::vector<std::string>{"20.3.92", "21.3.92"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"20.3.1992", "21.3.92"})); // as typed
     EXPECT_EQ(stored_days(*diary),
               (std::vector<double>{*day_number(1992, 3, 20), *day_number(1992, 3, 21)}));
+}
+
+// A diary that could only be opened for reading (a full disk here) pages without a word; what is
+// typed is refused with the reason and stays in the form, and Esc once more leaves.
+TEST_F(DiaryScreenTest, ADiaryOpenForReadingPagesAndRefusesChangesWithTheReason) {
+    FullDisk disk;
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        run(diary, {{typed("19", "3", "92", "9"), KeyKind::esc}});
+        run(diary, {{typed("20", "3", "92", "10"), KeyKind::esc}});
+        close_diary(*diary);
+    }
+    disk.full(true);
+    auto diary = open_diary(db, opener, "ABc");
+    ASSERT_NE(diary->store().write_refusal(), nullptr);
+    seen.clear();
+    const std::string refusal = "Your diary could not be saved in ABc.dba: No space left on device";
+    expect_message(refusal);
+    expect_message(refusal);
+    run(diary, {
+                   {nothing, KeyKind::pgup},
+                   {nothing, KeyKind::pgdn},
+                   {typed("21", "3", "92", "11"), KeyKind::pgup},
+                   {nothing, KeyKind::esc},
+               });
+    EXPECT_EQ(seen, (std::vector<std::string>{"20.3.1992", "19.3.1992", "20.3.1992", "21.3.92"}));
+    EXPECT_EQ(field("D_dist"), "11");
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    disk.full(false);
+    EXPECT_EQ(stored_days(*diary),
+              (std::vector<double>{*day_number(1992, 3, 19), *day_number(1992, 3, 20)}));
 }
 
 } // namespace

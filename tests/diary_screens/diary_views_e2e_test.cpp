@@ -36,7 +36,7 @@ TEST(DiaryViewsEndToEnd, PlanRunListChartAndCsv) {
         << "screen(\"input\",value(\"LastName\",\"Cdefghij\"))\n";
     const Date today = SystemClock().today();
     const double today_number = day_number(today);
-    const std::string last_year = std::to_string(today.year - 1901);
+    const std::string last_year = std::to_string(today.year - 1);
 
     session.start("env TERM=tmux-256color LC_ALL=C.UTF-8 '" + std::string(ZARNIK_BINARY) +
                       "'\necho \"exit status $?\"\n",
@@ -59,7 +59,8 @@ TEST(DiaryViewsEndToEnd, PlanRunListChartAndCsv) {
     session.keys("Left Left Left Left Left Right Right Down Enter");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
     session.keys("Tab Tab Tab 5 Tab Tab Tab Tab Tab Tab h i l l s , Space w e t PageUp");
-    session.keys("Tab Tab Tab 8 BTab " + digits_as_keys(last_year) + " F10");
+    // The year typed in full fills its field and moves on to the distance.
+    session.keys("Tab Tab " + digits_as_keys(last_year) + " 8 F10");
     ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
 
     // The list: newest first, each under its week's line.

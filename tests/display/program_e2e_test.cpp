@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/private_cups.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
 
@@ -39,13 +42,30 @@ std::string race_date_keys() {
 
 class PlannerSession : public TmuxSession {
   public:
-    PlannerSession() : TmuxSession("zarnik-program-e2e") {
+    // No print scheduler answers, whatever the machine has, unless `printing` names one.
+    explicit PlannerSession(const std::string& printing = "CUPS_SERVER=/nonexistent/cups.sock")
+        : TmuxSession("zarnik-program-e2e") {
         for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
             fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, folder() / name);
-        // No print scheduler may answer, whatever the machine has.
-        start("env TERM=tmux-256color LC_ALL=C.UTF-8 CUPS_SERVER=/nonexistent/cups.sock '" +
+        start("env TERM=tmux-256color LC_ALL=C.UTF-8 " + printing + " '" +
                   std::string(ZARNIK_BINARY) + "'\n" + "echo \"exit status $?\"\n",
               80, 25);
+    }
+    // Types the runner Anne Smith and a 21 km race in 1:45:00 ten weeks ahead, and plans.
+    void plan_anne_smiths_race() const {
+        keys("i");
+        ASSERT_TRUE(wait_for("YOUR PERSONAL DETAILS")) << screen_text();
+        keys("anne Tab smith Enter");
+        ASSERT_TRUE(wait_for("smith")) << screen_text();
+        keys("Escape");
+        ASSERT_TRUE(wait_for_gone("YOUR PERSONAL DETAILS")) << screen_text();
+        choose_program_item(7);
+        ASSERT_TRUE(wait_for("YOUR GOAL RACE")) << screen_text();
+        keys("2 1 Tab 1 0 5 0 0 " + race_date_keys());
+        keys("Escape");
+        ASSERT_TRUE(wait_for_gone("YOUR GOAL RACE")) << screen_text();
+        plan();
+        ASSERT_TRUE(wait_for("Success rating -  ")) << screen_text();
     }
     std::string row(int number) const {
         const auto all = rows();
@@ -71,24 +91,8 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
         GTEST_SKIP() << "tmux is not installed";
     PlannerSession session;
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    // The profile: the runner's names name the files.
-    session.keys("i");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    session.keys("anne Tab smith Enter");
-    ASSERT_TRUE(session.wait_for("smith")) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
-
-    // The goal race: 21 km in 1:45:00 on a Sunday ten weeks ahead. Full fields move on by
-    // themselves.
-    session.choose_program_item(7);
-    ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
-    session.keys("2 1 Tab 1 0 5 0 0 " + race_date_keys());
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
-
-    session.plan();
-    ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
+    // The runner's names name the files; full fields of the goal race move on by themselves.
+    ASSERT_NO_FATAL_FAILURE(session.plan_anne_smiths_race());
     EXPECT_EQ(session.row(1).rfind("    Running Program for Anne Smith.", 0), 0u)
         << session.screen_text();
     const std::string first_week = session.row(13);
@@ -119,14 +123,17 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("ansmith.prn")) << session.screen_text();
 
-    session.plan();
-    session.keys("Escape");
+    // The box stays for the calendar too, without planning again, until Esc.
     ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
-    session.keys("C");
+    session.keys("x C");
     ASSERT_TRUE(session.wait_for("Your program is in the calendar file ansmith.ics"))
         << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("ansmith.ics")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for("Esc to leave")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_gone("Success rating")) << session.screen_text();
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 
@@ -158,6 +165,107 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
         (session.folder() / "ansmith.ics").string());
     EXPECT_GT(run_days, 0);
     EXPECT_EQ(count, std::to_string(run_days) + "\n");
+}
+
+// A runner who leaves the weekly distance empty and gives a longest run of 19 km has no share of
+// the week left for the other runs: those days are rest days, on the page and in the printout,
+// never runs of 0 km or less.
+TEST(ProgramEndToEnd, NoRunOfNoKilometresOrLessWithALongRunAboveTheWeek) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    PlannerSession session;
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("i");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    // From the day of birth on to the longest run.
+    session.keys("anne Tab smith Enter Tab Tab Tab Tab Tab Tab Tab 1 9");
+    ASSERT_TRUE(session.wait_for("Longest run now (km) :  19")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(
+        session.wait_for("Your longest run (19 km) is more than your weekly distance (0 km)"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.choose_program_item(7);
+    ASSERT_TRUE(session.wait_for("YOUR GOAL RACE")) << session.screen_text();
+    session.keys("1 0 Tab 6 0 Tab Tab " + race_date_keys());
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+
+    session.plan();
+    ASSERT_TRUE(session.wait_for("Success rating -  ")) << session.screen_text();
+    const std::regex negative(" -[0-9]");
+    EXPECT_FALSE(std::regex_search(session.screen_text(), negative)) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    session.keys("p");
+    ASSERT_TRUE(session.wait_for("ansmith.prn")) << session.screen_text();
+    session.keys("Escape Escape");
+    ASSERT_TRUE(session.wait_for_gone("Success rating")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    const std::string printout = file_content((session.folder() / "ansmith.prn").string());
+    EXPECT_NE(printout.find("Sun  long       19"), std::string::npos) << printout;
+    EXPECT_FALSE(std::regex_search(printout, negative)) << printout;
+    // Every run printed has a distance of at least 1 km.
+    std::istringstream lines(printout);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 18 && line[3] == ' ' && line[5] != ' ' &&
+            std::string("MonTueWedThuFriSatSun").find(line.substr(0, 3)) != std::string::npos) {
+            EXPECT_GE(std::stoi(line.substr(14, 4)), 1) << line;
+        }
+    }
+}
+
+// The lines of a page that hold something.
+int lines_with_text(const std::string& page) {
+    int count = 0;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find_first_not_of(" \f\r\t") != std::string::npos)
+            ++count;
+    return count;
+}
+
+// Printing to a queue that takes the job, of a scheduler of the test's own: the job is the
+// printout, no .prn file is written, and the printer sets it four weeks to a page with every
+// line on one line of the paper (a line wrapped at the edge would be one line more on its page).
+TEST(ProgramEndToEnd, PrintingToAQueueKeepsEveryLineWholeAndFourWeeksToAPage) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    PrivateCups cups;
+    PlannerSession session("CUPS_SERVER=" + cups.socket() + " PRINTER=Test");
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    ASSERT_NO_FATAL_FAILURE(session.plan_anne_smiths_race());
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    session.keys("p");
+    ASSERT_TRUE(cups.wait_until_printed()) << session.screen_text();
+    EXPECT_FALSE(fs::exists(session.folder() / "ansmith.prn"));
+
+    const std::string document = file_content(cups.first_document().string());
+    ASSERT_EQ(document.rfind("Program for 21km race on ", 0), 0u) << document;
+    std::vector<std::string> pages;
+    for (std::size_t start = 0;;) {
+        const std::size_t feed = document.find('\f', start);
+        pages.push_back(document.substr(start, feed - start));
+        if (feed == std::string::npos)
+            break;
+        start = feed + 1;
+    }
+    ASSERT_GE(pages.size(), 3u); // ten or eleven weeks
+    const std::string pdf = cups.output().string();
+    EXPECT_NE(run_command("pdfinfo " + pdf)
+                  .find("Pages:           " + std::to_string(pages.size()) + "\n"),
+              std::string::npos)
+        << run_command("pdfinfo " + pdf);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::string number = std::to_string(page + 1);
+        const std::string printed =
+            run_command("pdftotext -layout -f " + number + " -l " + number + " " + pdf + " -");
+        EXPECT_EQ(lines_with_text(printed), lines_with_text(pages[page])) << "page " << number;
+    }
 }
 
 // A race in the year 9999 lies more weeks ahead than the planner can count: "Plan a Program"

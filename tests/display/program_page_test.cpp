@@ -11,6 +11,7 @@
 #include "display/display_folder.h"
 #include "display/printer.h"
 #include "display/program_page.h"
+#include "forms/form_editor.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "support/runner_profile.h"
@@ -170,12 +171,16 @@ TEST_F(ProgramPageTest, F10LeavesAsEscDoesAndBothLeadToThePrintBox) {
             for (int row = 12; row < 16; ++row)
                 box.push_back(terminal.row_text(row));
         });
+        // Any key but P, C and Esc leaves the box as it is.
+        terminal.keys({Key::character('x'), KeyKind::cr, Key::fkey(10)});
+        terminal.then([&] { box.push_back(terminal.row_text(16)); });
         terminal.key(KeyKind::esc);
         run_page(page);
         EXPECT_EQ(box,
                   (std::vector<std::string>{"                                ┌────────────────┐",
                                             "                                │Press P to print│",
                                             "                                │C for calendar  │",
+                                            "                                │Esc to leave    │",
                                             "                                └────────────────┘"}))
             << leave;
     }
@@ -186,7 +191,7 @@ TEST_F(ProgramPageTest, F10LeavesAsEscDoesAndBothLeadToThePrintBox) {
 TEST_F(ProgramPageTest, PInEitherCasePrintsTheWholeProgram) {
     for (char p : {'p', 'P'}) {
         race_in_weeks(5);
-        terminal.key(KeyKind::esc).key(Key::character(p));
+        terminal.key(KeyKind::esc).key(Key::character(p)).key(KeyKind::esc);
         run_page(page);
     }
     ASSERT_EQ(printer.jobs.size(), 2u);
@@ -213,27 +218,58 @@ TEST_F(ProgramPageTest, WithoutAPrinterThePrintoutGoesToTheRunnersFile) {
     terminal.key(KeyKind::esc).key(Key::character('p')).then([&] {
         message = terminal.row_text(13);
     });
-    terminal.key(KeyKind::esc);
+    terminal.keys({KeyKind::esc, KeyKind::esc});
     run_page(without);
     EXPECT_NE(message.find("Your program is saved in AnSmith.prn"), std::string::npos) << message;
     EXPECT_EQ(file_content("AnSmith.prn").rfind("Program for 10km race on ", 0), 0u);
 }
 
-TEST_F(ProgramPageTest, CWritesTheCalendarFile) {
+// The box stays after each answer, so that the printout and the calendar can both be had from
+// one plan; its messages open over it and leave it as it was.
+TEST_F(ProgramPageTest, CWritesTheCalendarFileAndTheBoxStaysForPrintingUntilEsc) {
     std::string message;
-    terminal.key(KeyKind::esc).key(Key::character('c')).then([&] {
-        message = terminal.row_text(13);
-    });
+    std::vector<std::string> box_after;
+    const auto box = [this] {
+        std::string rows;
+        for (int row = 12; row < 17; ++row)
+            rows += terminal.row_text(row) + "\n";
+        return rows;
+    };
+    std::string box_before;
+    terminal.key(KeyKind::esc).then([&] { box_before = box(); });
+    terminal.key(Key::character('c')).then([&] { message = terminal.row_text(13); });
+    terminal.key(KeyKind::cr).then([&] { box_after.push_back(box()); });
+    terminal.key(Key::character('P')).then([&] { box_after.push_back(box()); });
+    terminal.key(Key::character('c')).key(KeyKind::cr);
     terminal.key(KeyKind::esc);
     run_page(page);
     EXPECT_NE(message.find("Your program is in the calendar file AnSmith.ics"), std::string::npos)
         << message;
+    EXPECT_EQ(box_after, (std::vector<std::string>{box_before, box_before}));
     const std::string calendar = file_content("AnSmith.ics");
     EXPECT_NE(calendar.find("SUMMARY:Race day: 10 km race"), std::string::npos);
     EXPECT_NE(calendar.find("DTSTART;VALUE=DATE:20240630"), std::string::npos);
     // Made "now" by the planner's clock, as every other date.
     EXPECT_NE(calendar.find("DTSTAMP:20240311T120000Z"), std::string::npos);
-    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+// The real week form has room for every digit of the longest program the planner plans.
+TEST_F(ProgramPageTest, TheWeekFormShowsEveryDigitOfTheWeeksToRaceDay) {
+    FormEditor editor(screen, db);
+    for (const int weeks : {2080, 32767}) {
+        WeekRecord week;
+        week.week_no = weeks;
+        week.start_date = today_day_number(clock);
+        fill_week_form(db, week);
+        std::string top;
+        terminal.then([&] { top = terminal.row_text(13); }).key(KeyKind::esc);
+        (void)week_form_runner(editor, screen, FormHooks{})(week_form_position);
+        EXPECT_NE(top.find("Weeks to race day : " + std::to_string(weeks) + " "), std::string::npos)
+            << top;
+    }
 }
 
 TEST_F(ProgramPageTest, AProgramThatCannotBeDesignedIsReported) {

@@ -167,13 +167,61 @@ TEST_F(FormEditorTest, EditsTheTextAtTheCursor) {
     }
 }
 
-TEST_F(FormEditorTest, TypingPastTheLengthIsCutAndMovesToTheNextFieldRight) {
+TEST_F(FormEditorTest, TypingPastTheLengthIsCutAndMovesToTheNextField) {
     terminal.type("1234").key(KeyKind::esc);
     edit();
     EXPECT_EQ(value("Num"), "123");
     EXPECT_EQ(value("Pace"), "4");
     EXPECT_EQ(editor.active_field(), "Pace");
     EXPECT_EQ(editor.cursor(), (Position{0, 13}));
+}
+
+// A full field moves on in reading order (from Num that is Pace to its right), and a Tab right
+// after that is the move already made; any other key, or a Tab after any other key, keeps its
+// meaning. The move passes fields that only show a result (from Name past Calc to Last).
+TEST_F(FormEditorTest, AFullFieldMovesOnAsTabAndATabRightAfterIsThatMove) {
+    const Key tab = KeyKind::tab;
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        const char* active;
+    };
+    const std::vector<Key> fill_num = {ch('1'), ch('2'), ch('3')};
+    const auto then = [&](std::initializer_list<Key> after) {
+        std::vector<Key> keys = fill_num;
+        keys.insert(keys.end(), after);
+        return keys;
+    };
+    std::vector<Key> fill_name = {tab, tab};
+    for (const char typed : std::string("Jo Smith"))
+        fill_name.push_back(ch(typed));
+    const std::vector<Case> cases = {
+        {"filled", fill_num, "Pace"},
+        {"then Tab", then({tab}), "Pace"},
+        {"then Tab Tab", then({tab, tab}), "Name"},
+        {"then Shift+Tab", then({KeyKind::btab}), "Num"},
+        {"then Down", then({KeyKind::down}), "Name"},
+        {"then Ins Tab", then({KeyKind::ins, tab}), "Name"},
+        {"past a field that only shows", fill_name, "Last"},
+    };
+    for (const Case& c : cases) {
+        FreshEditor own;
+        std::vector<Key> keys = c.keys;
+        keys.push_back(KeyKind::esc);
+        own.edit(keys);
+        EXPECT_EQ(own.editor.active_field(), c.active) << c.what;
+    }
+    // A Tab after typing that did not fill the field goes on as ever.
+    terminal.keys({ch('7'), tab, KeyKind::esc});
+    edit();
+    EXPECT_EQ(editor.active_field(), "Pace");
+    // A full field that does not fit its type stays, and the Tab after it is checked too.
+    terminal.type("4x9").keys({tab, KeyKind::esc});
+    db.set_field("t", "Num", "");
+    edit();
+    EXPECT_EQ(value("Num"), "4x9");
+    EXPECT_EQ(editor.active_field(), "Num");
+    EXPECT_EQ(terminal.beeps(), 2);
 }
 
 TEST_F(FormEditorTest, ANoInputFieldShowsButIgnoresTyping) {
@@ -286,20 +334,11 @@ TEST_F(FormEditorTest, ExitKeys) {
          esc,
          0,
          "Last"},
-        {"Home ends with week keys, unchecked",
-         WeekKeys::on,
-         "4x",
-         {KeyKind::home},
-         KeyKind::home,
-         0,
-         "Num"},
-        {"End ends with week keys, unchecked",
-         WeekKeys::on,
-         "4x",
-         {KeyKind::end},
-         KeyKind::end,
-         0,
-         "Num"},
+        {"Home ends with week keys", WeekKeys::on, "4", {KeyKind::home}, KeyKind::home, 0, "Num"},
+        {"End ends with week keys", WeekKeys::on, nullptr, {KeyKind::end}, KeyKind::end, 0, "Num"},
+        // Leaving would replace what was typed with another entry or week.
+        {"Home is checked with week keys", WeekKeys::on, "4x", {KeyKind::home, esc}, esc, 1, "Num"},
+        {"End is checked with week keys", WeekKeys::on, "4x", {KeyKind::end, esc}, esc, 1, "Num"},
         {"Pg Dn ends with week keys",
          WeekKeys::on,
          nullptr,
@@ -443,6 +482,40 @@ TEST_F(FormEditorTest, HooksGiveTheShownTextAndActOnEnter) {
     edit();
     EXPECT_EQ(entered, (std::vector<std::string>{"Pace"}));
     EXPECT_EQ(editor.active_field(), "Name");
+}
+
+// The hook sees the form before each change, and only a change: its notice shows on the bottom
+// line of the frame until the next key, as does one shown before editing starts.
+TEST_F(FormEditorTest, BeforeChangeSeesTheOldTextAndItsNoticeLastsUntilTheNextKey) {
+    db.set_field("t", "Num", "1");
+    std::vector<std::string> seen;
+    hooks.before_change = [&](std::string_view field) {
+        seen.push_back(std::string(field) + "=" + db.get_field("t", field));
+        return field == "Num" ? "Noticed " + db.get_field("t", field) : std::string();
+    };
+    const auto bottom = [this] { return terminal.text_at(5, 0, 27); };
+    const auto line = [](int left, const std::string& text, int right) {
+        std::string drawn = "└";
+        for (int i = 0; i < left; ++i)
+            drawn += "─";
+        drawn += text;
+        for (int i = 0; i < right; ++i)
+            drawn += "─";
+        return drawn + "┘";
+    };
+    terminal.then([&] { EXPECT_EQ(bottom(), line(9, "Hello!", 10)); });
+    terminal.key(KeyKind::right).then([&] { EXPECT_EQ(bottom(), line(25, "", 0)); });
+    terminal.key(KeyKind::del).then([&] { EXPECT_EQ(bottom(), line(25, "", 0)); });
+    terminal.key(KeyKind::bdel).then([&] { EXPECT_EQ(bottom(), line(8, "Noticed 1", 8)); });
+    terminal.keys({KeyKind::del, KeyKind::tab, ch('2')}).then([&] {
+        EXPECT_EQ(bottom(), line(25, "", 0));
+    });
+    terminal.key(KeyKind::esc);
+    editor.load_form("t");
+    editor.open_form_window(StatusLine::off, 0, 0);
+    editor.show_notice("Hello!");
+    editor.edit_form(WeekKeys::off, StatusLine::off, hooks);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Num=1", "Pace="}));
 }
 
 TEST_F(FormEditorTest, F2RunsTheRatingReportAndPutsTheCursorBack) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/clock.h"
+#include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
 #include "support/form_drive.h"
 #include "ui/terminal/key_parser.h"
@@ -50,6 +51,7 @@ class FormKeys : public ::testing::TestWithParam<PlannerForm> {
 
     FactDatabase db;
     FixedClock clock{{2024, 3, 11}};
+    RunnerFileWatch watch;
 };
 
 TEST_P(FormKeys, RandomKeys) {
@@ -57,8 +59,9 @@ TEST_P(FormKeys, RandomKeys) {
     for (int round = 0; round < 20; ++round) {
         const std::vector<Key> keys = random_keys(random, 400);
         const std::string problem =
-            drive_form(db, GetParam().name, GetParam().week_keys, keys,
-                       [this](Screen& screen) { return runner_form_hooks(db, screen, clock); });
+            drive_form(db, GetParam().name, GetParam().week_keys, keys, [this](Screen& screen) {
+                return runner_form_hooks(db, screen, clock, watch);
+            });
         ASSERT_EQ(problem, "") << GetParam().name << ", round " << round;
     }
 }

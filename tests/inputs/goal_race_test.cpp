@@ -40,80 +40,79 @@ class GoalRace : public ::testing::Test {
 // From the first field (the distance) past the goal time to the race day.
 const std::string to_race_day = "\t\t\t";
 
+// A date that cannot be the race's is named in a notice when the form is left, with the weeks
+// planned instead.
 TEST_F(GoalRace, TheRaceDateTypedGivesTheWeeksAndTheRaceDay) {
     struct Case {
         Date today;
         std::string typed; // "\t" is Tab; a full field moves on by itself
         int weeks;
         Date race_day;
+        std::string notice;
     };
+    const std::string one_week = ": planning 1 week";
     const Case cases[] = {
         // Monday, the race 14 days later: two weeks and the race week.
-        {{2024, 3, 11},
-         "25"
-         "3\t"
-         "2024",
-         3,
-         {2024, 3, 25}},
+        {{2024, 3, 11}, "253\t2024", 3, {2024, 3, 25}, ""},
         // Wednesday, the race 13 days later.
-        {{2024, 3, 13},
-         "26"
-         "3\t"
-         "2024",
-         3,
-         {2024, 3, 26}},
+        {{2024, 3, 13}, "263\t2024", 3, {2024, 3, 26}, ""},
         // A Sunday 265 days on: 38 weeks, the last of them ending on race day.
-        {{2024, 3, 11},
-         "1\t"
-         "12"
-         "2024",
-         38,
-         {2024, 12, 1}},
+        {{2024, 3, 11}, "1\t122024", 38, {2024, 12, 1}, ""},
         // No usable date: one week, ending on the Sunday of this planning week.
         {{2024, 3, 12},
-         "1\t"
-         "1\t"
-         "2024",
+         "1\t1\t2024",
          1,
-         {2024, 3, 17}}, // in the past, a Tuesday
+         {2024, 3, 17},
+         "The race date 1 1 2024 is not after today" + one_week}, // in the past, a Tuesday
         {{2024, 3, 12},
-         "12"
-         "3\t"
-         "2024",
+         "123\t2024",
          1,
-         {2024, 3, 17}}, // today
+         {2024, 3, 17},
+         "The race date 12 3 2024 is not after today" + one_week}, // today
         {{2024, 3, 16},
-         "1\t"
-         "1\t"
-         "2024",
+         "1\t1\t2024",
          1,
-         {2024, 3, 24}}, // a Saturday: next week's
+         {2024, 3, 24},
+         "The race date 1 1 2024 is not after today" + one_week}, // a Saturday: next week's
         {{2024, 3, 12},
-         "5\t"
-         "13"
-         "2024",
+         "5\t132024",
          1,
-         {2024, 3, 17}}, // month 13
+         {2024, 3, 17},
+         "The race date 5 13 2024 is not a calendar date" + one_week},
         {{2024, 3, 12},
-         "5\t"
-         "6\t"
-         "90",
+         "5\t6\t90",
          1,
-         {2024, 3, 17}}, // the year 90
+         {2024, 3, 17},
+         "The race date 5 6 90 is not after today" + one_week}, // the year 90
         {{2024, 3, 12},
-         "5\t"
-         "6\t",
+         "5\t6\t",
          1,
-         {2024, 3, 17}},                        // no year
-        {{2024, 3, 12}, "x", 1, {2024, 3, 17}}, // not a number
+         {2024, 3, 17},
+         "The race date needs a day, a month and a year" + one_week},
+        {{2024, 3, 12},
+         "x",
+         1,
+         {2024, 3, 17},
+         "The race date needs a day, a month and a year" + one_week},
+        // 31 April counts on into May, as ever, and is named.
+        {{2024, 3, 12},
+         "314\t2024",
+         8,
+         {2024, 5, 1},
+         "The race date 31 4 2024 is not a calendar date: planning 8 weeks"},
+        {{2024, 3, 12}, "", 1, {2024, 3, 17}, ""}, // no date at all: nothing to say
     };
     for (const Case& c : cases) {
         clear_race_date();
         SCOPED_TRACE(c.typed);
         clock.set(c.today);
+        std::string notice;
         terminal.type(to_race_day + c.typed).key(KeyKind::esc);
+        if (!c.notice.empty())
+            terminal.then([&] { notice = terminal.row_text(13); }).key(KeyKind::cr);
         enter_goal_race(db, screen, editor, clock, hooks);
         EXPECT_EQ(terminal.keys_left(), 0u);
+        EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
         EXPECT_EQ(db.find_int("no_weeks"), c.weeks);
         EXPECT_EQ(db.find_real("goal_date"), day_number(c.race_day));
         EXPECT_EQ(screen.open_window_count(), 0);
@@ -141,6 +140,7 @@ TEST_F(GoalRace, WithoutAWholeWeeklyDistanceTheWeeksStayAsTheyWere) {
     db.set_real("goal_date", 1234.0);
     terminal.type(to_race_day + "1\t1\t2024").key(KeyKind::esc);
     enter_goal_race(db, screen, editor, clock, hooks);
+    EXPECT_EQ(terminal.keys_left(), 0u); // no weeks: nothing planned to tell of
     EXPECT_EQ(db.find_int("no_weeks"), 20);
     EXPECT_EQ(db.find_real("goal_date"), 1234.0);
 

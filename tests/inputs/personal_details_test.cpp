@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,82 @@ TEST(PersonalDetails, BirthdayAndAge) {
     }
 }
 
+// On leaving the form: a date of birth typed whole that is no birthday, and a longest run above
+// the weekly distance, each get a notice; what is missing or fine gets none.
+TEST(PersonalDetails, NoticesOfDetailsThatCannotBeMeant) {
+    struct Case {
+        const char* day;
+        const char* month;
+        const char* year;
+        const char* weekly;
+        const char* longest;
+        std::vector<std::string> notices;
+    };
+    const std::string unknown = ": your age is not known";
+    const Case cases[] = {
+        {"12", "6", "1960", "40", "16", {}},
+        {"", "", "", "", "", {}},
+        {"12", "6", "", "40", "40", {}}, // no year yet, and as far as the weekly distance
+        {"12",
+         "13",
+         "1960",
+         "40",
+         "16",
+         {"Your date of birth 12 13 1960 is not a calendar date" + unknown}},
+        {"31",
+         "6",
+         "1960",
+         "40",
+         "16",
+         {"Your date of birth 31 6 1960 is not a calendar date" + unknown}},
+        {"0",
+         "6",
+         "1960",
+         "40",
+         "16",
+         {"Your date of birth 0 6 1960 is not a calendar date" + unknown}},
+        {"12",
+         "6",
+         "1995",
+         "40",
+         "16",
+         {"Your date of birth 12 6 1995 is not before today" + unknown}},
+        {"12", "6", "60", "40", "16", {"Your date of birth 12 6 60 needs the full year" + unknown}},
+        // The weekly distance typed into the longest run, the weekly distance left empty.
+        {"12",
+         "6",
+         "1960",
+         "",
+         "35",
+         {"Your longest run (35 km) is more than your weekly distance (0 km)"}},
+        {"12",
+         "6",
+         "1960",
+         "16",
+         "35",
+         {"Your longest run (35 km) is more than your weekly distance (16 km)"}},
+        {"12", "6", "1960", "lots", "35", {}}, // no number to compare with
+        {"31",
+         "2",
+         "1960",
+         "10",
+         "20",
+         {"Your date of birth 31 2 1960 is not a calendar date" + unknown,
+          "Your longest run (20 km) is more than your weekly distance (10 km)"}},
+    };
+    const FixedClock clock({1990, 1, 8});
+    for (const Case& c : cases) {
+        FactDatabase db;
+        db.set_field("input", "DobDay", c.day);
+        db.set_field("input", "DobMonth", c.month);
+        db.set_field("input", "DobYear", c.year);
+        db.set_field("input", "WeekDist", c.weekly);
+        db.set_field("input", "LongRun", c.longest);
+        EXPECT_EQ(profile_notices(db, clock), c.notices)
+            << c.day << "." << c.month << "." << c.year << " " << c.weekly << "/" << c.longest;
+    }
+}
+
 TEST(PersonalDetails, OtherFieldsShowTheirStoredText) {
     FactDatabase db;
     const FixedClock clock({1990, 1, 8});
@@ -84,9 +161,10 @@ TEST(PersonalDetails, EnterInTheLastNameLoadsTheRunnersFile) {
     db.set_field("input", "FirstName", "Jo");
     db.set_field("input", "LastName", "Smith");
     db.set_int("traindays", 6);
-    field_enter_action(db, screen, "FirstName");
+    RunnerFileWatch watch;
+    field_enter_action(db, screen, "FirstName", watch);
     EXPECT_EQ(db.get_int("traindays"), 6);
-    field_enter_action(db, screen, "LastName");
+    field_enter_action(db, screen, "LastName", watch);
     EXPECT_EQ(db.get_int("traindays"), 3);
     std::filesystem::current_path(previous);
 }

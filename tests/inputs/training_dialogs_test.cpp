@@ -199,20 +199,31 @@ TEST_F(TrainingDialogs, AvailableDaysNeedAtLeastTheTrainingDaysTicked) {
         EXPECT_EQ(current_help_context(db), "runing_days");
     });
     terminal.type("mtwf").key(Key::fkey(10));
-    const auto expect_asked_again = [this] {
-        EXPECT_EQ(terminal.row_text(12).substr(0, 53), available_question);
-        EXPECT_EQ(terminal.row_text(13), "Please choose at least 5 days");
-        EXPECT_EQ(terminal.text_at(4, 55, 20), "┌──Available Days──┐");
-        for (int row = 5; row < 12; ++row)
-            EXPECT_EQ(terminal.attribute_at(row, 58), 7) << row;
+    // Asked again, with the days ticked so far still ticked, in reverse video.
+    const auto expect_asked_again = [this](std::vector<int> ticked_rows) {
+        return [this, ticked_rows] {
+            EXPECT_EQ(terminal.row_text(12).substr(0, 53), available_question);
+            EXPECT_EQ(terminal.row_text(13), "Please choose at least 5 days");
+            EXPECT_EQ(terminal.text_at(4, 55, 20), "┌──Available Days──┐");
+            for (int row = 5; row < 12; ++row) {
+                const bool ticked =
+                    std::find(ticked_rows.begin(), ticked_rows.end(), row) != ticked_rows.end();
+                EXPECT_EQ(terminal.attribute_at(row, 58), ticked ? 112 : 7) << row;
+            }
+        };
     };
-    terminal.then(expect_asked_again);
-    EXPECT_TRUE(db.find_run_days());
-    // Esc ticks nothing, which is not enough either.
+    terminal.then(expect_asked_again({5, 6, 7, 9}));
+    // Once told, Esc is the way out: the stored days stay as they were.
     terminal.key(KeyKind::esc);
-    terminal.then(expect_asked_again);
-    // Five days without the long-run day: it is added, first.
-    terminal.type("mtwf").keys({KeyKind::down, KeyKind::down, KeyKind::cr, Key::fkey(10)});
+    ask_available_days(db, screen);
+    EXPECT_EQ(db.find_run_days(), (std::vector<int>{1, 2}));
+    expect_closed();
+
+    // Esc at first ticks nothing, which is not enough; then the days so far show, and a fifth
+    // one without the long-run day makes enough: the long-run day is added, first.
+    terminal.type("mtwf").key(KeyKind::esc);
+    terminal.then(expect_asked_again({5, 6, 7, 9}));
+    terminal.keys({KeyKind::end, KeyKind::cr, Key::fkey(10)});
     ask_available_days(db, screen);
     EXPECT_EQ(db.find_run_days(), (std::vector<int>{6, 7, 5, 3, 2, 1}));
     expect_closed();
@@ -232,7 +243,6 @@ TEST_F(TrainingDialogs, AvailableDaysCountOnlyTheTickedDays) {
         std::vector<int> stored;
     };
     const Key t = Key::character('t');
-    const Key down = KeyKind::down;
     const Key cr = KeyKind::cr;
     const Case cases[] = {
         // Two ticked and the long-run day added make three, still too few for three.
@@ -240,7 +250,10 @@ TEST_F(TrainingDialogs, AvailableDaysCountOnlyTheTickedDays) {
         {1, "", {t}, {6, 2}},
         {2, "s", {Key::character('m')}, {1, 6}},
         // More training days than a week has: the whole week will do.
-        {9, "mtwfs", {down, cr, KeyKind::up, KeyKind::up, KeyKind::up, cr}, {4, 7, 6, 5, 3, 2, 1}},
+        {9,
+         "mtwfs",
+         {KeyKind::end, cr, KeyKind::up, KeyKind::up, KeyKind::up, cr},
+         {4, 7, 6, 5, 3, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.train_days);
@@ -248,11 +261,11 @@ TEST_F(TrainingDialogs, AvailableDaysCountOnlyTheTickedDays) {
         db.set_int("longrunday", 6);
         const std::string message =
             "Please choose at least " + std::to_string(c.train_days) + " days";
+        // Too few ticked: asked again with them still ticked, and more ticked on top.
         if (!c.refused.empty()) {
             terminal.type(c.refused).key(Key::fkey(10));
             terminal.then([this, message] { EXPECT_EQ(terminal.row_text(13), message); });
         }
-        terminal.type(c.refused);
         for (Key key : c.accepted)
             terminal.key(key);
         terminal.key(Key::fkey(10));

@@ -82,13 +82,24 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     session.keys("s"); // Saturday
     ASSERT_TRUE(session.wait_for_gone("What day")) << session.screen_text();
 
+    const auto before = session.summary();
     session.choose_program_item(5);
     ASSERT_TRUE(session.wait_for("What days can you run ? (CR to select, F10 to finish)"))
         << session.screen_text();
     session.keys("m t F10"); // two days are not enough for four
     ASSERT_TRUE(session.wait_for("Please choose at least 4 days")) << session.screen_text();
-    // Asked again with nothing ticked; the long-run day comes first.
-    session.keys("m t w f F10");
+    // Once told, Esc leaves with the days as they were.
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("What days")) << session.screen_text();
+    EXPECT_EQ(session.summary(), before);
+    session.choose_program_item(5);
+    session.keys("m t F10");
+    ASSERT_TRUE(session.wait_for("Please choose at least 4 days")) << session.screen_text();
+    // Asked again with Monday and Tuesday still ticked, in reverse video: two more make four,
+    // and the long-run day comes first.
+    ASSERT_NE(session.tmux("capture-pane -p -e -t e2e").find("47mTuesday"), std::string::npos)
+        << session.tmux("capture-pane -p -e -t e2e");
+    session.keys("w f F10");
     ASSERT_TRUE(session.wait_for_gone("What days")) << session.screen_text();
 
     session.choose_program_item(6);
@@ -115,6 +126,11 @@ TEST_F(TrainingInputsEndToEnd, EveryTrainingInputShowsInTheSummary) {
     ASSERT_TRUE(session.wait_for("1990")) << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR GOAL RACE")) << session.screen_text();
+    // A date that cannot be the race's is named.
+    ASSERT_TRUE(session.wait_for("The race date 01 01 1990 is not after today: planning 1 week"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("The race date")) << session.screen_text();
 
     const auto lines = session.summary();
     ASSERT_EQ(lines.size(), 2u) << session.screen_text();

@@ -132,6 +132,9 @@ TEST_F(Package, RunsFromAnEmptyFolderAndWritesOnlyTheRunnersFiles) {
             << session.screen_text();
         session.keys("Enter");
         ASSERT_TRUE(session.wait_for_gone("JoSmith.")) << session.screen_text();
+        // The box stays for the other answer until Esc.
+        session.keys("Escape");
+        ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
     }
     session.keys("d a");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();

@@ -407,7 +407,7 @@ TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
     terminal.key(KeyKind::esc);
     terminal.key(Key::character('p'));
     std::string saved;
-    terminal.then([&] { saved = terminal.row_text(13); }).key(KeyKind::esc);
+    terminal.then([&] { saved = terminal.row_text(13); }).keys({KeyKind::esc, KeyKind::esc});
     planner.menu_action({2, 1});
 
     EXPECT_EQ(terminal.keys_left(), 0u);
@@ -510,7 +510,8 @@ TEST_F(PlannerTest, DiaryEntryIsTypedSavedAndShownAgainNextTime) {
     terminal.then([this] {
         EXPECT_EQ(terminal.text_at(0, 0, 1), "┌");
         EXPECT_NE(terminal.row_text(1).find("TRAINING DIARY"), std::string::npos);
-        EXPECT_NE(terminal.row_text(3).find("11 3  124"), std::string::npos)
+        EXPECT_NE(terminal.row_text(3).find("Date (day month year) :       11 3  2024"),
+                  std::string::npos)
             << terminal.row_text(3);
     });
     terminal.keys({KeyKind::tab, KeyKind::tab, KeyKind::tab});
@@ -533,12 +534,12 @@ TEST_F(PlannerTest, DiaryYearTypedInFullIsThatYear) {
     planner.start_up();
     db().set_field("input", "FirstName", "Ab");
     db().set_field("input", "LastName", "Cd");
-    // Day and month fill their fields and move on; the year field takes all four digits.
+    // Day, month and year fill their fields and move on; the Tab after the year is that move.
     terminal.type("01011991\t5").key(Key::fkey(10));
     planner.menu_action({3, 1});
-    // Back again, the diary opens on its latest entry, shown with the year less 1900.
+    // Back again, the diary opens on its latest entry, shown with the full year.
     terminal.then([this] {
-        EXPECT_EQ(db().get_field("diaryin", "D_date_year"), "91");
+        EXPECT_EQ(db().get_field("diaryin", "D_date_year"), "1991");
         EXPECT_EQ(db().get_field("diaryin", "D_date_day"), "1");
         EXPECT_EQ(db().get_field("diaryin", "D_dist"), "5");
     });
@@ -752,6 +753,7 @@ TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
         Date today;
         std::string typed; // "\t" is Tab; a full field moves on by itself
         std::string weeks;
+        std::vector<Key> after; // the keys after the form: one for a notice
     };
     const Case cases[] = {
         // 21 km in 105:00 on the Monday two weeks on: three weeks.
@@ -761,14 +763,16 @@ TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
          "25"
          "3\t"
          "2024",
-         "3"},
-        // A race date in the past, today a Tuesday: one week.
+         "3",
+         {}},
+        // A race date in the past, today a Tuesday: one week, and a notice saying so.
         {{2024, 3, 12},
          "\t\t\t"
          "1\t"
          "1\t"
          "2024",
-         "1"},
+         "1",
+         {KeyKind::cr}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weeks);
@@ -776,6 +780,8 @@ TEST_F(PlannerTest, EnterGoalRaceWorksOutTheWeeksAndTheAbilityForTheSummary) {
             db().set_field("race_goal", field, "");
         clock.set(c.today);
         terminal.type(c.typed).key(KeyKind::esc);
+        for (const Key key : c.after)
+            terminal.key(key);
         planner.menu_action({2, 7});
         EXPECT_EQ(terminal.keys_left(), 0u);
         EXPECT_EQ(screen.open_window_count(), 0);

@@ -121,19 +121,22 @@ class ShellEndToEnd : public ::testing::Test {
         if (!have_tmux())
             GTEST_SKIP() << "tmux is not installed";
     }
-    // From the menu bar into the personal details: Jo Smith, born 12 June 1960, a man whose
-    // longest run now is 20 km; the form stays open.
+    // From the menu bar into the personal details: Jo Smith, born 12 June 1960, a man who runs
+    // 35 km a week, 20 km at the longest; the form stays open.
     static void type_jo_smith(const PlannerSession& session) {
         ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
         session.keys("Enter");
         ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-        // The day is two wide: typing runs on into the month; the full year runs on to
-        // Birthday, where Enter goes on to Age.
-        session.keys("Jo Tab Smith Enter 126 Tab 1960 Enter");
+        // The day is two wide: typing runs on into the month; the full year runs on past the
+        // Birthday and Age, which only show results, to Sex, which is one wide: typing runs on
+        // to the weekly distance, the next field in reading order. Each Tab pressed after a
+        // field filled, as in every other form, is that move and not one more.
+        session.keys("Jo Tab Smith Enter 126 Tab 1960 Tab");
         ASSERT_TRUE(session.wait_for("Sun Jun 12, 1960")) << session.screen_text();
-        // From Age on to Sex, which is one wide: typing runs on into the long run beside it.
-        session.keys("Tab m 20");
-        ASSERT_TRUE(session.wait_for("Longest run now (km) :  20")) << session.screen_text();
+        session.keys("m Tab 35 Tab 20");
+        ASSERT_TRUE(
+            session.wait_for("Weekly distance now (km) :  35        Longest run now (km) :  20"))
+            << session.screen_text();
     }
 };
 
@@ -206,7 +209,9 @@ TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
     EXPECT_NE(rows[3].find("First name :  Jo "), std::string::npos) << rows[3];
     EXPECT_NE(rows[5].find(":  12 6  1960"), std::string::npos) << rows[5];
     EXPECT_NE(rows[7].find("Sex (m/f) :  m"), std::string::npos) << rows[7];
-    EXPECT_NE(rows[9].find("Longest run now (km) :  20"), std::string::npos) << rows[9];
+    EXPECT_NE(rows[9].find("Weekly distance now (km) :  35        Longest run now (km) :  20"),
+              std::string::npos)
+        << rows[9];
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
     session.keys("q");
@@ -413,6 +418,8 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
         << session.screen_text();
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for_gone("calendar file")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
     session.keys("d a");
     ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
     session.keys("Escape");
@@ -572,6 +579,59 @@ TEST_F(ShellEndToEnd, AStopGivesTheShellItsTerminalAndFgBringsThePlannerBack) {
     click(session, 1, 67);
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
     expect_terminal_restored(session);
+}
+
+// Types the runner's names into the personal details and loads the runner's file with Enter.
+void enter_jo_smith(const PlannerSession& session) {
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Jo Tab Smith Enter");
+}
+
+// A runner's file cut short applies nothing and says so; Quit keeps it as JoSmith.set~ before
+// writing the new one, and says that too.
+TEST_F(ShellEndToEnd, ADamagedRunnersFileIsNotLoadedAndKeptBesideAtQuit) {
+    const std::string cut = "int_value(\"traindays\",6)\r\nstr_value(\"runner\",\"rac";
+    PlannerSession session(all_data_files, after("printf '%s' '" + cut + "' > JoSmith.set\n"));
+    ASSERT_NO_FATAL_FAILURE(enter_jo_smith(session));
+    ASSERT_TRUE(session.wait_for("JoSmith.set is damaged (line 2): your details were not loaded"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone("is damaged")) << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("JoSmith.set could not be loaded; it is kept as JoSmith.set~"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+    EXPECT_EQ(file_content((session.folder() / "JoSmith.set~").string()), cut);
+    FactDatabase saved;
+    load_fact_file(saved, (session.folder() / "JoSmith.set").string());
+    EXPECT_EQ(saved.get_field("input", "LastName"), "Smith");
+}
+
+// Two planners on one runner: the second to quit is asked before it writes over the first one's
+// save, and "n" leaves that as it is.
+TEST_F(ShellEndToEnd, TheSecondPlannerToQuitAsksBeforeWritingOverTheFirstOnesSave) {
+    PlannerSession first(all_data_files);
+    PlannerSession second({}, after("cd '" + first.folder().string() + "'\n"));
+    for (const PlannerSession* session : {&first, &second}) {
+        ASSERT_NO_FATAL_FAILURE(enter_jo_smith(*session));
+        session->keys("Escape");
+        ASSERT_TRUE(session->wait_for_gone("YOUR PERSONAL DETAILS")) << session->screen_text();
+    }
+    first.keys("q");
+    ASSERT_TRUE(first.wait_for("exit status 0 of run 1")) << first.screen_text();
+    const std::string saved = file_content((first.folder() / "JoSmith.set").string());
+    second.keys("q");
+    ASSERT_TRUE(second.wait_for("JoSmith.set was changed by another planner."))
+        << second.screen_text();
+    EXPECT_TRUE(second.wait_for("Overwrite it with your details? (y/n)"));
+    second.keys("n");
+    ASSERT_TRUE(second.wait_for("exit status 0 of run 1")) << second.screen_text();
+    EXPECT_EQ(file_content((first.folder() / "JoSmith.set").string()), saved);
 }
 
 } // namespace

@@ -36,24 +36,29 @@ inline std::string run_command(const std::string& command) {
     return output;
 }
 
-// A tmux server on a private socket with a fresh folder under /tmp. start() opens the session
+// A tmux server on a socket of its own beside a fresh folder under /tmp that it makes, so that it
+// needs no socket folder of the user's and meets no other server. start() opens the session
 // "e2e", whose pane runs a script in that folder and then stays open, so that whatever the
-// script left on the screen can still be read. The server and the folder go with the object.
+// script left on the screen can still be read. The script never reaches the machine's printers:
+// CUPS_SERVER names a scheduler that is not there (unless the script sets another), and no
+// printer is named for it. The server
+// and the folder go with the object.
 class TmuxSession {
   public:
-    // `name` keeps the sockets and folders of different test programs apart.
+    // `name` tells the folders of different test programs apart.
     explicit TmuxSession(const std::string& name) {
-        static int serial = 0;
-        m_socket = name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
         std::string folder = "/tmp/" + name + "-XXXXXX";
         if (::mkdtemp(folder.data()) == nullptr)
             throw std::runtime_error("cannot make a folder for the tmux session");
         m_folder = folder;
+        // Beside the folder, whose contents the tests look at; as unique as the folder's name.
+        m_socket = m_folder.string() + ".tmux";
     }
     ~TmuxSession() {
         tmux("kill-server");
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
+        std::filesystem::remove(m_socket, ignored);
     }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -65,15 +70,22 @@ class TmuxSession {
         const std::filesystem::path script_path = m_folder / "run.sh";
         std::ofstream script(script_path);
         script << "ulimit -c 0\n"
+               << "unset PRINTER LPDEST\n"
+               << "export CUPS_SERVER=" << no_print_server << "\n"
                << "cd '" << m_folder.string() << "'\n"
                << commands << "exec sleep 600\n";
         script.close();
+        // "exec" makes the script's shell the pane's process, whatever the user's login shell
+        // (one that forks for the command would put one more process between them).
         tmux("new-session -d -s e2e -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-             " 'sh " + script_path.string() + "'");
+             " 'exec sh " + script_path.string() + "'");
     }
 
+    // A CUPS scheduler that is not there: printing finds no printer.
+    static constexpr const char* no_print_server = "/nonexistent/zarnik-test/cups.sock";
+
     std::string tmux(const std::string& arguments) const {
-        return run_command("tmux -u -L " + m_socket + " -f /dev/null " + arguments);
+        return run_command("tmux -u -S '" + m_socket + "' -f /dev/null " + arguments);
     }
     std::string screen_text() const { return tmux("capture-pane -p -J -t e2e"); }
     // The screen's rows, trailing blanks removed.

@@ -19,9 +19,9 @@ class PopupMenu : public ::testing::Test {
         return popup_menu(screen, row, column, 7, 7, week_days, "Long Run Day", start_item,
                           [this] { ++help_calls; });
     }
-    std::vector<int> tick() {
-        return multi_menu(screen, 4, 55, 7, 7, week_days, "Available Days",
-                          [this] { ++help_calls; });
+    MultiChoice tick(const std::vector<int>& ticked = {}) {
+        return multi_menu(
+            screen, 4, 55, 7, 7, week_days, "Available Days", [this] { ++help_calls; }, ticked);
     }
 
     ScriptedTerminal terminal;
@@ -100,7 +100,7 @@ TEST_F(PopupMenu, NearTheLowerRightCornerItMovesToFit) {
 
 TEST_F(PopupMenu, NoItemsNoMenu) {
     EXPECT_EQ(popup_menu(screen, 1, 1, 7, 7, {}, "", 1), 0);
-    EXPECT_TRUE(multi_menu(screen, 1, 1, 7, 7, {}, "").empty());
+    EXPECT_TRUE(multi_menu(screen, 1, 1, 7, 7, {}, "").ticked.empty());
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
@@ -114,15 +114,19 @@ TEST_F(PopupMenu, MultiMenuTogglingAnItemTwiceTakesItsTickAway) {
         EXPECT_EQ(terminal.shown_cursor(), (Position{6, 56}));
     });
     terminal.key(Key::fkey(10));
-    EXPECT_EQ(tick(), (std::vector<int>{5}));
+    EXPECT_EQ(tick().ticked, (std::vector<int>{5}));
 }
 
 TEST_F(PopupMenu, MultiMenuListsTheLatestTickFirst) {
     terminal.type("mtS").key(Key::fkey(1)).key(Key::fkey(10));
-    EXPECT_EQ(tick(), (std::vector<int>{6, 2, 1}));
+    const MultiChoice finished = tick();
+    EXPECT_EQ(finished.ticked, (std::vector<int>{6, 2, 1}));
+    EXPECT_EQ(finished.end, MenuEnd::finished);
     EXPECT_EQ(help_calls, 1);
     terminal.type("mt").key(KeyKind::esc);
-    EXPECT_TRUE(tick().empty());
+    const MultiChoice escaped = tick();
+    EXPECT_EQ(escaped.ticked, (std::vector<int>{2, 1}));
+    EXPECT_EQ(escaped.end, MenuEnd::escaped);
     EXPECT_FALSE(screen.window_exists(81));
 }
 
@@ -169,9 +173,20 @@ TEST_F(PopupMenu, AClickTicksAnItemOrTakesItsTickAway) {
     terminal.click(6, 60).click(4, 60).key(KeyKind::cr).key(Key::fkey(10));
     // Tuesday ticked, Friday ticked, Tuesday unticked; the frame is no item; Enter then ticks
     // Tuesday again, where the last click left the cursor.
-    EXPECT_EQ(tick(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(tick().ticked, (std::vector<int>{2, 5}));
     terminal.click(11, 60).key(KeyKind::up).key(KeyKind::cr).key(Key::fkey(10));
-    EXPECT_EQ(tick(), (std::vector<int>{6, 7}));
+    EXPECT_EQ(tick().ticked, (std::vector<int>{6, 7}));
+}
+
+// Days ticked before show in reverse from the start and count as ticked earlier than new ones;
+// numbers that are no item, and repeats, are left out.
+TEST_F(PopupMenu, MultiMenuStartsWithTheGivenTicks) {
+    terminal.then([this] {
+        for (int row = 5; row < 12; ++row)
+            EXPECT_EQ(terminal.attribute_at(row, 58), row == 6 || row == 9 ? 112 : 7) << row;
+    });
+    terminal.type("mt").key(Key::fkey(10)); // ticks Monday, takes Tuesday's tick away
+    EXPECT_EQ(tick({5, 2, 9, 5, 0}).ticked, (std::vector<int>{1, 5}));
 }
 
 } // namespace

@@ -65,6 +65,24 @@ TEST_F(Windows, LongTitleIsCutToTheFrame) {
     EXPECT_EQ(row_text(screen.grid(), 0), "┌A titl┐");
 }
 
+TEST_F(Windows, FooterIsCentredInTheBottomLineAndReplacedOrCleared) {
+    screen.open_window(1, 0x1E, 0x1F, "Title", Rect{2, 5, 5, 20});
+    screen.set_footer("Saved");
+    const ScreenGrid& g = screen.grid();
+    EXPECT_EQ(row_text(g, 6), "     └──────Saved───────┘");
+    EXPECT_EQ(g.at(6, 12).attribute, 0x1F);
+    screen.set_footer("A footer far too long");
+    EXPECT_EQ(row_text(g, 6), "     └A footer far too l┘");
+    screen.move_window(Rect{3, 5, 5, 20}); // it stays with the window
+    EXPECT_EQ(row_text(g, 7), "     └A footer far too l┘");
+    screen.set_footer("");
+    EXPECT_EQ(row_text(g, 7), "     └──────────────────┘");
+    // Without a frame there is nowhere to show it.
+    screen.open_window(2, 0x70, 0, "", Rect{19, 0, 6, 80});
+    screen.set_footer("unseen");
+    EXPECT_EQ(row_text(g, 24), "");
+}
+
 TEST_F(Windows, RemovingRestoresExactlyWhatWasBeneath) {
     paint_background();
     const ScreenGrid background = screen.grid();
