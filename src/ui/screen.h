@@ -124,11 +124,12 @@ class Screen {
     // Shows the screen, waits for one key and returns its value. Mouse events that come first
     // are dropped: a window that does not answer the mouse reads its keys with this.
     Key read_key();
-    // Shows the screen and tells whether a key is waiting, without waiting. Never loop on it:
-    // a loop that redraws while the user is idle waits with wait_for_key instead.
+    // Shows the screen and tells whether a key or a mouse event is waiting, without waiting; the
+    // event is then read with read_input (read_key would wait on for a key after a mouse event).
+    // Never loop on it: a loop that redraws while the user is idle waits with wait_for_key.
     bool key_waiting();
-    // Shows the screen and waits up to `timeout` for a key; true when one is waiting. Loops that
-    // redraw while the user is idle use it instead of polling.
+    // Shows the screen and waits up to `timeout` for a key or a mouse event; true when one is
+    // waiting. Loops that redraw while the user is idle use it instead of polling.
     bool wait_for_key(std::chrono::milliseconds timeout);
     void beep();
     // Hands the grid and cursor to the terminal now (when they changed since last time).
