@@ -355,6 +355,27 @@ bool DiaryList::move_by(int lines) {
     return true;
 }
 
+bool DiaryList::scroll_by(int lines) {
+    const int offset = m_selected - m_top;
+    const bool moved = move_by(lines);
+    while (m_selected < offset && load_newer()) {
+    }
+    m_top = std::max(0, m_selected - offset);
+    while (line_count() < m_top + diary_list_rows && load_older()) {
+    }
+    m_top = std::clamp(m_top, 0, std::max(0, line_count() - diary_list_rows));
+    return moved;
+}
+
+KeyResult DiaryList::handle_mouse(const MouseEvent& mouse) {
+    if (m_weeks.empty() || !is_wheel(mouse))
+        return KeyResult::unchanged;
+    const bool moved =
+        scroll_by(mouse.action == MouseAction::wheel_down ? wheel_lines : -wheel_lines);
+    keep_selection_in_view();
+    return moved ? KeyResult::done : KeyResult::unchanged;
+}
+
 KeyResult DiaryList::handle_key(Key key) {
     if (is_exit_key(key))
         return KeyResult::leave;
@@ -364,7 +385,6 @@ KeyResult DiaryList::handle_key(Key key) {
         return KeyResult::command;
     if (m_weeks.empty())
         return KeyResult::unchanged;
-    const int offset = m_selected - m_top;
     bool moved = false;
     switch (key.kind()) {
     case KeyKind::cr:
@@ -376,17 +396,9 @@ KeyResult DiaryList::handle_key(Key key) {
         moved = move_by(-1);
         break;
     case KeyKind::pgdn:
-    case KeyKind::pgup: {
-        // A page on, the selection staying on its row of the screen where it can.
-        moved = move_by(key == KeyKind::pgdn ? diary_list_rows : -diary_list_rows);
-        while (m_selected < offset && load_newer()) {
-        }
-        m_top = std::max(0, m_selected - offset);
-        while (line_count() < m_top + diary_list_rows && load_older()) {
-        }
-        m_top = std::clamp(m_top, 0, std::max(0, line_count() - diary_list_rows));
+    case KeyKind::pgup:
+        moved = scroll_by(key == KeyKind::pgdn ? diary_list_rows : -diary_list_rows);
         break;
-    }
     case KeyKind::home:
         go_home();
         return KeyResult::done;
@@ -460,8 +472,9 @@ void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
     DiaryList list(diary, clock);
     for (;;) {
         list.draw(screen);
-        const Key key = screen.read_key();
-        switch (list.handle_key(key)) {
+        const InputEvent input = screen.read_input();
+        const auto* mouse = std::get_if<MouseEvent>(&input);
+        switch (mouse ? list.handle_mouse(*mouse) : list.handle_key(std::get<Key>(input))) {
         case KeyResult::open:
             if (const auto day = list.selected_day()) {
                 if (actions.open_entry)

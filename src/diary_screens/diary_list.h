@@ -12,6 +12,7 @@
 #include "ui/geometry.h"
 #include "ui/key.h"
 #include "ui/key_result.h"
+#include "ui/mouse_event.h"
 
 class Clock;
 class FactDatabase;
@@ -25,6 +26,8 @@ constexpr int diary_list_first_row = 2;
 constexpr int diary_list_rows = 21;
 constexpr int diary_list_key_row = 24;
 constexpr Attribute diary_list_bar_attribute = 112;
+// The lines a notch of the mouse wheel scrolls.
+constexpr int wheel_lines = 3;
 
 // The run's time as hours, minutes and seconds typed into the form: "1:05:30", "45:10"; the
 // empty text when none was typed.
@@ -75,6 +78,9 @@ class DiaryList {
     DiaryList(Diary& diary, const Clock& clock);
 
     KeyResult handle_key(Key key);
+    // A notch of the wheel scrolls by wheel_lines, the selection moving with the lines where it
+    // can; the other mouse events do nothing.
+    KeyResult handle_mouse(const MouseEvent& mouse);
     // Shows the lines in the current window, the selected one in reverse.
     void draw(Screen& screen) const;
     // The entry on the selected line; absent on a week line or in an empty list.
@@ -96,6 +102,9 @@ class DiaryList {
     bool load_newer();
     // Moves the selection by the lines, loading weeks as it goes; false when it could not move.
     bool move_by(int lines);
+    // Moves the selection by the lines and the view with it, the selection staying on its row of
+    // the screen where it can (Pg Up, Pg Dn and the wheel).
+    bool scroll_by(int lines);
     void keep_selection_in_view();
     void trim();
 

@@ -154,9 +154,10 @@ bool ProgressWindow::show(const std::string& line, double share_done, bool can_s
                          std::string(static_cast<std::size_t>(done), bar_done) +
                              std::string(static_cast<std::size_t>(bar_columns - done), bar_to_do));
     m_screen.flush();
-    // Only keys already typed: the job goes on without waiting.
+    // Only keys already typed: the job goes on without waiting. The mouse is read and passed
+    // over here, since a key may not follow it.
     while (can_stop && m_screen.key_waiting()) {
-        if (m_screen.read_key() == KeyKind::esc)
+        if (m_screen.read_input() == InputEvent(Key(KeyKind::esc)))
             return false;
     }
     return true;

@@ -57,10 +57,13 @@ char upper_case(Key key) {
 } // namespace
 
 RunWeekForm week_form_runner(FormEditor& editor, Screen& screen, const FormHooks& hooks) {
-    return [&editor, &screen, hooks](Position at) {
+    FormHooks week_hooks = hooks;
+    // A notch of the wheel turns a week, as Pg Up and Pg Dn do.
+    week_hooks.wheel = WheelKeys{KeyKind::pgup, KeyKind::pgdn};
+    return [&editor, &screen, week_hooks](Position at) {
         editor.load_form(week_form);
         editor.open_form_window(StatusLine::off, at.row, at.column);
-        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, week_hooks);
         screen.remove_window();
         return key;
     };

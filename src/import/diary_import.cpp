@@ -1,6 +1,7 @@
 #include "import/diary_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -46,6 +47,20 @@ std::string bare_file_name(const std::string& name) {
     if (dot != std::string::npos && dot > 0)
         bare.resize(dot);
     return bare;
+}
+
+// A name that says it is one of the formats read: such a file that reads as none of them is
+// damaged, not a stray file of another kind to pass over.
+bool named_as_supported(const std::string& name) {
+    std::string lower = name.substr(name.find_last_of("/:") + 1);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.ends_with(".gz"))
+        lower.resize(lower.size() - 3);
+    for (const char* extension : {".fit", ".tcx", ".gpx", ".csv", ".zip"})
+        if (lower.ends_with(extension))
+            return true;
+    return false;
 }
 
 double day_of(std::int64_t start_utc) {
@@ -167,7 +182,7 @@ struct DiaryImport::Outcome {
 
 ItemReport DiaryImport::import_item(const ImportItem& item, bool named_alone) {
     ItemReport report{item.name, {}, false};
-    if (item.unsupported && !named_alone) {
+    if (item.unsupported && !named_alone && !named_as_supported(item.name)) {
         ++m_totals.passed_over;
         return report;
     }

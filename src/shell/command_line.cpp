@@ -20,6 +20,10 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
             return {CommandAction::help, {}, {}};
         if (argument == "--version" || argument == "-V")
             return {CommandAction::version, {}, {}};
+        if (argument == "--no-mouse") {
+            command.mouse = MouseMode::off;
+            continue;
+        }
         std::optional<std::string_view> seed_text;
         if (argument == seed_option && i + 1 < arguments.size())
             seed_text = arguments[++i];
@@ -35,7 +39,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 }
 
 std::string usage_text() {
-    return "Usage: zarnik [--seed N | --help | --version]\n"
+    return "Usage: zarnik [--seed N] [--no-mouse] | --help | --version\n"
            "       zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] "
            "PATH...\n"
            "       zarnik export --diary FILE.dba --csv OUT\n"
@@ -47,6 +51,8 @@ std::string usage_text() {
            "Options:\n"
            "  --seed N     draw the program designer's random choices from the whole number N,\n"
            "               so that the same inputs give the same program\n"
+           "  --no-mouse   leave the mouse to the terminal (to select text); without it a\n"
+           "               click chooses menus, items and fields, and the wheel scrolls\n"
            "\n"
            "Jobs without the screen (\"zarnik import --help\" tells more):\n"
            "  import       import runs into the diary from FIT, TCX, GPX and CSV files, gzip\n"

@@ -23,12 +23,12 @@
 
 namespace {
 
-int run_planner(std::optional<std::uint64_t> seed) {
-    return run_entry([seed] {
-        return run_session([seed] {
+int run_planner(std::optional<std::uint64_t> seed, MouseMode mouse) {
+    return run_entry([seed, mouse] {
+        return run_session([seed, mouse] {
             // The terminal lives inside the body, so that it is back to normal before any report
             // is printed.
-            NcursesTerminal terminal;
+            NcursesTerminal terminal(mouse);
             Screen screen(terminal);
             SystemClock clock;
             SeededRandomSource random(seed ? *seed : std::random_device{}());
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const CommandLine command = parse_command_line(arguments);
     switch (command.action) {
     case CommandAction::run:
-        return run_planner(command.seed);
+        return run_planner(command.seed, command.mouse);
     case CommandAction::help:
         std::fputs(usage_text().c_str(), stdout);
         return 0;

@@ -368,10 +368,11 @@ bool Planner::replan_wanted(Diary& diary) {
     }
     const std::string question = replan_offer_question(*offer);
     const int width = static_cast<int>(question.size()) + 2;
-    const Key key = message_box(
+    // A click on the box closes it as any key but "y" does.
+    const std::optional<Key> key = message_box(
         m_screen, Rect{message_row, (m_screen.screen_size().columns - width) / 2, 3, width},
         {question});
-    return ascii_upper(key.char_value()) == 'Y';
+    return key && ascii_upper(key->char_value()) == 'Y';
 }
 
 void Planner::export_diary(Diary& diary) {

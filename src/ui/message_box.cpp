@@ -25,11 +25,24 @@ void message_box(Screen& screen, int row, std::string_view text) {
     message_box(screen, Rect{row, column, 4, length + 2}, {shown});
 }
 
-Key message_box(Screen& screen, const Rect& rect, std::initializer_list<std::string_view> lines) {
+std::optional<Key> message_box(Screen& screen, const Rect& rect,
+                               std::initializer_list<std::string_view> lines) {
     open_message(screen, rect, lines);
-    const Key key = screen.read_key();
+    const std::optional<Key> key = wait_for_any_key(screen);
     screen.remove_window();
     return key;
+}
+
+std::optional<Key> wait_for_any_key(Screen& screen) {
+    const Rect window = screen.window_rect();
+    for (;;) {
+        const InputEvent input = screen.read_input();
+        if (const Key* key = std::get_if<Key>(&input))
+            return *key;
+        const MouseEvent& mouse = std::get<MouseEvent>(input);
+        if (is_click(mouse) && contains(window, mouse.position))
+            return std::nullopt;
+    }
 }
 
 Notice::Notice(Screen& screen, const Rect& rect, std::string_view text) : m_screen(screen) {

@@ -63,6 +63,30 @@ class DiaryListTest : public OpenDiaryTest {
         save(run(march(3), 12, std::string("\x01\x07\xff\tsteady run today", 20),
                  "a feeling far too long for its column", {" 1 ", "5", ""}));
     }
+    // A run every other day from the day up to 25 March 1992; gives the list's lines newest first:
+    // 0 for a week line, the day for an entry.
+    std::vector<double> save_a_run_every_other_day_from(double first) {
+        std::vector<double> days;
+        {
+            StoreChange change(diary->store());
+            for (double day = first; day <= march(25); day += 2) {
+                const auto record = run(day, static_cast<std::int16_t>(5 + int(day) % 7), "easy");
+                diary->store().insert_key(
+                    diary->index(), diary_key(day),
+                    diary->store().append_to_chain(diary_chain, to_store_record(record)));
+                days.push_back(day);
+            }
+            change.commit();
+        }
+        std::vector<double> lines;
+        for (auto day = days.rbegin(); day != days.rend(); ++day) {
+            if (day == days.rbegin() || monday_of(*day) != monday_of(*(day - 1)))
+                lines.push_back(0);
+            lines.push_back(*day);
+        }
+        return lines;
+    }
+
     // The list's lines as shown in its window.
     std::string shown(const DiaryList& list) {
         screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
@@ -226,26 +250,7 @@ TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
 // A diary of a run every other day for a year: the keys move the selection over the lines as a
 // list held whole in memory would.
 TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
-    const double first = *day_number(1991, 3, 25);
-    std::vector<double> days;
-    {
-        StoreChange change(diary->store());
-        for (double day = first; day <= march(25); day += 2) {
-            const auto record = run(day, static_cast<std::int16_t>(5 + int(day) % 7), "easy");
-            diary->store().insert_key(
-                diary->index(), diary_key(day),
-                diary->store().append_to_chain(diary_chain, to_store_record(record)));
-            days.push_back(day);
-        }
-        change.commit();
-    }
-    // The lines newest first: 0 for a week line, the day for an entry.
-    std::vector<double> lines;
-    for (auto day = days.rbegin(); day != days.rend(); ++day) {
-        if (day == days.rbegin() || monday_of(*day) != monday_of(*(day - 1)))
-            lines.push_back(0);
-        lines.push_back(*day);
-    }
+    const std::vector<double> lines = save_a_run_every_other_day_from(*day_number(1991, 3, 25));
     const auto line_of = [&](std::optional<double> day) {
         return day ? std::find(lines.begin(), lines.end(), *day) - lines.begin() : -1;
     };
@@ -297,6 +302,40 @@ TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
     for (int i = 0; i < last; ++i)
         list.handle_key(KeyKind::up);
     expect_at(0);
+}
+
+// A notch of the wheel scrolls three lines, the selection keeping its row of the screen where it
+// can; clicks leave the list as it is.
+TEST_F(DiaryListTest, TheWheelScrollsThreeLinesANotch) {
+    const std::vector<double> lines = save_a_run_every_other_day_from(*day_number(1991, 10, 1));
+    const auto day_at = [&](std::size_t line) {
+        return lines[line] == 0 ? std::nullopt : std::optional<double>(lines[line]);
+    };
+    DiaryList list(*diary, clock);
+    const std::vector<int> first_row = bar_rows(list);
+    ASSERT_EQ(first_row, std::vector<int>{diary_list_first_row + 1});
+    const MouseEvent down = MouseEvent::wheel({10, 10}, MouseAction::wheel_down);
+    const MouseEvent up = MouseEvent::wheel({10, 10}, MouseAction::wheel_up);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::done);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::done);
+    EXPECT_EQ(list.selected_day(), day_at(7));
+    EXPECT_EQ(bar_rows(list), first_row);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.selected_day(), day_at(4));
+    for (const MouseEvent& other : {MouseEvent::click({5, 5}), MouseEvent::click({24, 0}),
+                                    MouseEvent{{5, 5}, MouseButton::left, MouseAction::release}})
+        EXPECT_EQ(list.handle_mouse(other), KeyResult::unchanged);
+    EXPECT_EQ(list.selected_day(), day_at(4));
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done); // one line left to the top
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::unchanged);
+    EXPECT_EQ(bar_rows(list), std::vector<int>{diary_list_first_row});
+    // At the far end it stops on the last line.
+    list.handle_key(KeyKind::end);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::unchanged);
+    EXPECT_EQ(list.selected_day(), day_at(lines.size() - 1));
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.selected_day(), day_at(lines.size() - 4));
 }
 
 // Enter opens the entry in the diary form, whose planned line shows the kept program's day;

@@ -172,17 +172,22 @@ TEST_F(DiaryImportTest, FilesThatCannotBeReadAreReportedAndTheOthersImported) {
                  fit_of(5, {{march_4_2026_0630 + 2 * 86400, 1, 0, 600, 600, 2000}}));
     folder.write("runs/no_times.gpx",
                  "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
+    // In a folder a file of another kind is passed over, but not one named as a run file.
+    folder.write("runs/notes.txt", "nothing here\n");
+    folder.write("runs/garbled.fit", "nothing here\n");
     folder.write("alone.txt", "nothing here\n");
     EXPECT_EQ(import({"runs", "alone.txt", "missing.fit"}),
               (std::vector<std::string>{
                   "damaged.fit: damaged: bad CRC",
                   "fine.fit: imported 1 run",
+                  "garbled.fit: not a supported format",
                   "no_times.gpx: no times",
                   "short.fit: Mar 5, 2026 too short for a diary day: 0.3 km",
                   "alone.txt: not a supported format",
                   "missing.fit: damaged: No such file or directory",
               }));
-    EXPECT_EQ(totals.failed, 3u);
+    EXPECT_EQ(totals.failed, 4u);
+    EXPECT_EQ(totals.passed_over, 1u);
     EXPECT_EQ(totals.runs_imported, 1u);
 }
 

@@ -429,6 +429,29 @@ TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
+// A notch of the wheel turns the program's page by a week, as Pg Up and Pg Dn do.
+TEST_F(PlannerTest, TheWheelTurnsTheProgramsWeeks) {
+    planner.start_up();
+    std::vector<std::string> weeks_left;
+    const auto keep = [&] {
+        const std::string row = terminal.row_text(13);
+        const auto at = row.find("Weeks to race day : ");
+        weeks_left.push_back(at == std::string::npos ? row : row.substr(at + 20, 2));
+    };
+    terminal.then(keep);
+    terminal.wheel(15, 40, MouseAction::wheel_down).wheel(2, 2, MouseAction::wheel_down).then(keep);
+    terminal.wheel(15, 40, MouseAction::wheel_up).then(keep);
+    terminal.click(15, 40).then(keep);
+    terminal.key(KeyKind::esc).key(KeyKind::esc);
+    planner.menu_action({2, 1});
+    const int weeks = db().get_int("no_weeks");
+    ASSERT_GE(weeks, 3);
+    const auto shown = [](int n) { return std::to_string(n) + (n < 10 ? " " : ""); };
+    EXPECT_EQ(weeks_left, (std::vector<std::string>{shown(weeks), shown(weeks - 2),
+                                                    shown(weeks - 1), shown(weeks - 1)}));
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
 // The program designed for a runner with a name is kept in the runner's diary, each design in
 // place of the one before; a runner without a name keeps nothing.
 TEST_F(PlannerTest, PlanAProgramKeepsItInTheRunnersDiary) {
