@@ -12,10 +12,16 @@ std::optional<RiskyRun> risky_entry(Diary& diary, const DiaryRecord& entry) {
     return risky_run(entry.distance, longest);
 }
 
-std::vector<double> risky_planned_days(const WeekPlan& plan, const RunDays& done, double today) {
+std::vector<double> risky_planned_days(const WeekPlan& plan, const RunDays& done, double today,
+                                       int longest_now) {
     RunDays done_before;
     std::copy_if(done.begin(), done.end(), std::back_inserter(done_before),
                  [&](const RunDay& day) { return day.day < today; });
+    const bool recent = std::any_of(done_before.begin(), done_before.end(), [&](const RunDay& d) {
+        return d.day >= today - longest_run_window && d.km > 0;
+    });
+    if (!recent && longest_now > 0)
+        done_before.push_back({today - 1, longest_now});
     std::vector<double> days;
     for (const RunDay& day : risky_days(planned_run_days(plan), done_before))
         days.push_back(day.day);

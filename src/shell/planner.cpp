@@ -165,8 +165,8 @@ void Planner::replan_from_diary() {
 }
 
 // The planned runs more than 10 % above the longest run, done or planned, of the 30 days before
-// them, marked on the page and counted for the rating report. Without a diary only the plan's
-// own runs count.
+// them, marked on the page and counted for the rating report. Without a diary's recent runs the
+// profile's longest run counts in their place.
 void Planner::mark_risky_runs(ProgramPage& page, const WeekPlan& plan) {
     RunDays done;
     const std::string base_name = runner_base_name(m_db);
@@ -182,7 +182,8 @@ void Planner::mark_risky_runs(ProgramPage& page, const WeekPlan& plan) {
     } catch (const FatalError&) {
         // A diary that cannot be read leaves the runs done out; keeping the program says why.
     }
-    page.risky_days = risky_planned_days(plan, done, today_day_number(m_services.clock));
+    page.risky_days = risky_planned_days(plan, done, today_day_number(m_services.clock),
+                                         field_int(m_db.get_field("input", "LongRun")).value_or(0));
     m_db.set_int(setting::risky_runs, static_cast<int>(page.risky_days.size()));
 }
 

@@ -1,3 +1,4 @@
+#include "planning/risky_runs.h"
 #include "planning/single_run_cap.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,26 @@ TEST(SingleRunCapTest, RiskyDaysLookAtRunsDoneAndPlannedBeforeThem) {
     // 12 is 20 % above the 10 done; 13 is not 10 % above the 12 planned; 16 is above 13.
     EXPECT_EQ(risky_days(planned, done), (RunDays{{monday + 1, 12}, {monday + 6, 16}}));
     EXPECT_EQ(risky_days(planned, {{monday - 3, 20}}), RunDays{});
+}
+
+// Planned days marked on the page: the profile's longest run stands in for a diary with no run of
+// the last 30 days, so a runner who said 16 km is warned of the program's first 18, not its 16.
+TEST(SingleRunCapTest, RiskyPlannedDaysTakeTheProfilesLongestRunWithoutRecentRuns) {
+    const WeekPlan plan = two_weeks(11, 16, 18);
+    struct Case {
+        const char* what;
+        RunDays done;
+        int longest_now;
+        std::vector<double> risky;
+    };
+    const std::vector<Case> cases = {
+        {"no diary, no longest run", {}, 0, {monday + 3, monday + 6}},
+        {"no diary, 16 km said", {}, 16, {monday + 6}},
+        {"only old runs", {{monday - 40, 30}}, 16, {monday + 6}},
+        {"a recent run counts, the profile not", {{monday - 3, 10}}, 30, {monday + 3, monday + 6}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(risky_planned_days(plan, c.done, monday, c.longest_now), c.risky) << c.what;
 }
 
 } // namespace
