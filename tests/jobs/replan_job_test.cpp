@@ -135,9 +135,10 @@ TEST(ReplanJobArguments, WhatIsUnderstood) {
 // The binary on the command line, on the given day, in the folder; its output and status.
 std::string run_on(const TempFolder& folder, const char* date, const std::string& args) {
     // faketime preloads its library ahead of a sanitized build's runtime, which that runtime would
-    // refuse.
+    // refuse. The clock stands still (-f with a bare date): a slow start must not move the
+    // moment the job stamps on a replaced program.
     return run_command("(cd '" + folder.path().string() +
-                       "' && ASAN_OPTIONS=verify_asan_link_order=0 faketime '" + date +
+                       "' && ASAN_OPTIONS=verify_asan_link_order=0 faketime -f '" + date +
                        " 10:00:00' '" + ZARNIK_BINARY + "' " + args + " 2>&1; echo \"status $?\")");
 }
 
