@@ -95,27 +95,6 @@ int last_line(std::string_view content) {
     return 1 + static_cast<int>(std::count(content.begin(), content.end() - 1, '\n'));
 }
 
-// Asks whether another planner's file may be written over: y or n, other keys beep.
-bool may_overwrite(Screen& screen, const std::string& file_name) {
-    const std::string first = file_name + " was changed by another planner.";
-    const std::string second = "Overwrite it with your details? (y/n)";
-    const int width = static_cast<int>(std::max(first.size(), second.size()));
-    screen.open_window(message_window, normal_attribute, normal_attribute, "",
-                       Rect{message_row,
-                            std::max(0, (screen.screen_size().columns - width - 2) / 2), 4,
-                            width + 2});
-    screen.write_field(0, 0, static_cast<int>(first.size()), first);
-    screen.write_field(1, 0, static_cast<int>(second.size()), second);
-    for (;;) {
-        const char answer = screen.read_key().char_value();
-        if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {
-            screen.remove_window(message_window, RestoreScreen::yes);
-            return answer == 'y' || answer == 'Y';
-        }
-        screen.beep();
-    }
-}
-
 } // namespace
 
 bool FileStamp::operator==(const FileStamp& other) const {
@@ -199,7 +178,8 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& w
     const bool watched = watch.file_name == file_name;
     const std::optional<FileStamp> found = stamp_of(path);
     if (watched && found != watch.stamp && questions == SaveQuestions::ask &&
-        !may_overwrite(screen, file_name))
+        !ask_yes_no(screen, message_row, file_name + " was changed by another planner.",
+                    "Overwrite it with your details? (y/n)"))
         return SaveResult::kept;
     // The file that did not load may be the runner's one good copy: it is kept beside before
     // anything is written over it.

@@ -275,8 +275,12 @@ void Planner::edit_personal_details() {
 }
 
 void Planner::quit_program() {
-    // A file that could not be written has been reported; staying keeps what was typed.
-    if (save_runner_file(m_db, m_screen, m_runner_file) == SaveResult::failed)
+    // A file that could not be written has been reported; staying keeps what was typed, for the
+    // runner who can mend the cause, but one who cannot (a folder that cannot be written) must
+    // still be able to leave.
+    if (save_runner_file(m_db, m_screen, m_runner_file) == SaveResult::failed &&
+        !ask_yes_no(m_screen, message_row, "Your details are not saved.",
+                    "Quit all the same? (y/n)"))
         return;
     m_screen.remove_window();
     m_screen.clear_screen();

@@ -32,6 +32,20 @@ Key message_box(Screen& screen, const Rect& rect, std::initializer_list<std::str
     return key;
 }
 
+bool ask_yes_no(Screen& screen, int row, std::string_view first, std::string_view second) {
+    const int width = static_cast<int>(std::max(first.size(), second.size()));
+    const int column = std::max(0, (screen.screen_size().columns - width - 2) / 2);
+    open_message(screen, Rect{row, column, 4, width + 2}, {first, second});
+    for (;;) {
+        const char answer = screen.read_key().char_value();
+        if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {
+            screen.remove_window(message_window, RestoreScreen::yes);
+            return answer == 'y' || answer == 'Y';
+        }
+        screen.beep();
+    }
+}
+
 Notice::Notice(Screen& screen, const Rect& rect, std::string_view text) : m_screen(screen) {
     open_message(screen, rect, {text});
     screen.flush();

@@ -19,6 +19,10 @@ void message_box(Screen& screen, int row, std::string_view text);
 // inside from the top; gives the key that ended it.
 Key message_box(Screen& screen, const Rect& rect, std::initializer_list<std::string_view> lines);
 
+// Asks a question of two lines, the second ending in "(y/n)", in a framed window centred at the
+// screen row; waits for y or n (either case; any other key beeps) and gives whether it was y.
+bool ask_yes_no(Screen& screen, int row, std::string_view first, std::string_view second);
+
 // A notice that stays while something is done: the framed window of message_box, shown at once,
 // removed (restoring what it covered) by close() or when the notice goes.
 class Notice {

@@ -825,21 +825,42 @@ TEST_F(PlannerTest, TheProfileComesBackWhenTheNameIsTypedAgain) {
     EXPECT_EQ(second.database().get_field("input", "DobYear"), "1960");
 }
 
-TEST_F(PlannerTest, QuitStaysWhenTheFileCannotBeSaved) {
+// A file that cannot be saved is reported, and the runner chooses: "n" stays with everything
+// typed, "y" leaves all the same (a folder that cannot be written must not hold the runner).
+TEST_F(PlannerTest, QuitStaysWhenTheFileCannotBeSavedUnlessTheRunnerLeavesAllTheSame) {
     planner.start_up();
     db().set_field("input", "FirstName", "Jo");
     db().set_field("input", "LastName", "Smith");
     fs::create_directory("JoSmith.set");
-    terminal.type("q").then([this] {
-        EXPECT_NE(terminal.row_text(13).find("could not be saved in JoSmith.set"),
-                  std::string::npos);
-    });
-    terminal.key(KeyKind::esc);
-    // Closing the bar only brings it back: the program is still running.
+    const auto failure_then_question = [this] {
+        terminal
+            .then([this] {
+                EXPECT_NE(terminal.row_text(13).find("could not be saved in JoSmith.set"),
+                          std::string::npos);
+            })
+            .key(KeyKind::esc)
+            .then([this] {
+                EXPECT_NE(terminal.row_text(13).find("Your details are not saved."),
+                          std::string::npos);
+                EXPECT_NE(terminal.row_text(14).find("Quit all the same? (y/n)"),
+                          std::string::npos);
+            });
+    };
+    terminal.type("q");
+    failure_then_question();
+    terminal.type("xn"); // a wrong key beeps
     EXPECT_EQ(planner.main_menu(), std::nullopt);
     EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(terminal.beeps(), 1);
     EXPECT_EQ(db().get_field("input", "LastName"), "Smith");
     EXPECT_FALSE(db().facts(FactKind::helptext).empty());
+
+    terminal.type("q");
+    failure_then_question();
+    terminal.type("y");
+    EXPECT_EQ(planner.main_menu(), 0);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_TRUE(fs::is_directory("JoSmith.set"));
 }
 
 } // namespace
