@@ -50,7 +50,7 @@ int Planner::run() {
         save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
     } catch (const FatalError&) {
-        // The failure ends the program (a diary file that is not a diary, say); what was typed
+        // The failure ends the program (the diary's store failing mid-way, say); what was typed
         // is kept all the same, and the failure is the one reported.
         save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
@@ -200,8 +200,8 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
                         "The diary's index was damaged and has been rebuilt");
         return diary;
     } catch (const DiaryNotOpened& damaged) {
-        message_box(m_screen, message_row,
-                    "Your diary " + damaged.file() + " is not opened: " + damaged.what());
+        const std::string first = "Your diary " + damaged.file() + " is not opened:";
+        message_box(m_screen, message_row, {first, damaged.what()});
         return nullptr;
     }
 }

@@ -14,7 +14,22 @@ void open_message(Screen& screen, const Rect& rect, std::initializer_list<std::s
     }
 }
 
+// The rectangle of a framed window centred at the screen row, its inside as wide as the longest
+// line and a row taller than the lines.
+Rect centred(const Screen& screen, int row, std::initializer_list<std::string_view> lines) {
+    std::size_t width = 0;
+    for (std::string_view line : lines)
+        width = std::max(width, line.size());
+    const int columns = screen.screen_size().columns;
+    const int inside = std::min(static_cast<int>(width), columns - 2);
+    return Rect{row, (columns - inside - 2) / 2, static_cast<int>(lines.size()) + 2, inside + 2};
+}
+
 } // namespace
+
+void message_box(Screen& screen, int row, std::initializer_list<std::string_view> lines) {
+    message_box(screen, centred(screen, row, lines), lines);
+}
 
 void message_box(Screen& screen, int row, std::string_view text) {
     const int columns = screen.screen_size().columns;
@@ -33,9 +48,7 @@ Key message_box(Screen& screen, const Rect& rect, std::initializer_list<std::str
 }
 
 bool ask_yes_no(Screen& screen, int row, std::string_view first, std::string_view second) {
-    const int width = static_cast<int>(std::max(first.size(), second.size()));
-    const int column = std::max(0, (screen.screen_size().columns - width - 2) / 2);
-    open_message(screen, Rect{row, column, 4, width + 2}, {first, second});
+    open_message(screen, centred(screen, row, {first, second}), {first, second});
     for (;;) {
         const char answer = screen.read_key().char_value();
         if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {

@@ -342,4 +342,41 @@ TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 }
 
+// A diary file that is not a diary, or one cut short, is named with the reason each time the
+// diary is asked for (the form, the list, the graph), left as it is, and the planner goes on.
+TEST(DiaryEndToEnd, AFileThatIsNotADiaryOrIsCutShortIsReportedAndThePlannerGoesOn) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-refused");
+    const fs::path file = session.folder() / "AbCdefgh.dba";
+    write_two_runs((session.folder() / "AbCdefgh").string());
+    const std::string cut = file_content(file.string()).substr(0, 4096);
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << "not a diary";
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    const std::string refused = "Your diary AbCdefgh.dba is not opened:";
+    for (const char* keys : {"Right Right Down Enter", "Right Right Down Down Enter",
+                             "Right Right Down Down Down Enter"}) {
+        session.keys(keys);
+        ASSERT_TRUE(session.wait_for(refused)) << session.screen_text();
+        EXPECT_TRUE(session.wait_for("not a diary: not a store file")) << session.screen_text();
+        session.keys("Enter");
+        ASSERT_TRUE(session.wait_for_gone(refused)) << session.screen_text();
+    }
+    EXPECT_EQ(file_content(file.string()), "not a diary");
+
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << cut;
+    session.keys("Right Right Down Enter");
+    ASSERT_TRUE(session.wait_for(refused)) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("not a diary or damaged: database disk image is malformed"))
+        << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for_gone(refused)) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    EXPECT_EQ(file_content(file.string()), cut);
+    EXPECT_FALSE(fs::exists(session.folder() / "AbCdefgh.dba-wal"));
+    EXPECT_FALSE(fs::exists(session.folder() / "AbCdefgh.dba-shm"));
+}
+
 } // namespace
