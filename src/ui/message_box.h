@@ -15,7 +15,8 @@ constexpr int message_window = 1;
 // for the screen is cut to fit.
 void message_box(Screen& screen, int row, std::string_view text);
 
-// The same with a line of text on each row, the window as wide as the longest.
+// The same with a line of text on each row, the window as wide as the longest; a line too long
+// for the screen goes on on the next row, broken at a blank.
 void message_box(Screen& screen, int row, std::initializer_list<std::string_view> lines);
 
 // The same at a rectangle of its own (frame included), with a line of text on each row of the
