@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <list>
 #include <utility>
 #include <vector>
@@ -177,13 +178,22 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& w
     const std::string path = file_system_name(file_name);
     const bool watched = watch.file_name == file_name;
     const std::optional<FileStamp> found = stamp_of(path);
-    if (watched && found != watch.stamp && questions == SaveQuestions::ask &&
+    const bool asks = questions == SaveQuestions::ask;
+    if (watched && found != watch.stamp && asks &&
         !ask_yes_no(screen, message_row, file_name + " was changed by another planner.",
                     "Overwrite it with your details? (y/n)"))
         return SaveResult::kept;
-    // The file that did not load may be the runner's one good copy: it is kept beside before
-    // anything is written over it.
-    const bool keep_old = watched && watch.not_loaded && found.has_value();
+    // A file this planner never loaded nor saved (the name left with Tab instead of Enter, or
+    // changed to another runner's) holds the details of an earlier run, maybe the only copy.
+    std::error_code no_error;
+    const bool unseen = !watched && std::filesystem::is_regular_file(path, no_error);
+    if (unseen && asks &&
+        !ask_yes_no(screen, message_row, file_name + " holds details this planner did not load.",
+                    "Overwrite it with your details? (y/n)"))
+        return SaveResult::kept;
+    // The file that did not load may be the runner's one good copy, as may an unseen one when
+    // nobody is there to answer: it is kept beside before anything is written over it.
+    const bool keep_old = (watched && watch.not_loaded && found.has_value()) || (unseen && !asks);
     if (keep_old) {
         try {
             const std::string old = read_whole_file(path);
@@ -210,7 +220,7 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& w
     }
     notice.close();
     watch = {file_name, stamp_of(path), false};
-    if (keep_old && questions == SaveQuestions::ask)
+    if (keep_old && asks)
         message_box(screen, message_row,
                     file_name + " could not be loaded; it is kept as " + file_name + "~");
     return SaveResult::saved;

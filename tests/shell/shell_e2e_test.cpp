@@ -494,6 +494,25 @@ TEST_F(ShellEndToEnd, TheSecondPlannerToQuitAsksBeforeWritingOverTheFirstOnesSav
     EXPECT_EQ(file_content((first.folder() / "JoSmith.set").string()), saved);
 }
 
+// The runner's name typed and left with Tab, so the file of an earlier run was never loaded: Quit
+// asks before writing over it, and "n" leaves it as it was.
+TEST_F(ShellEndToEnd, QuitAsksBeforeWritingOverARunnersFileThatWasNeverLoaded) {
+    const std::string earlier = "int_value(\"traindays\",6)\r\n";
+    PlannerSession session(all_data_files, after("printf '%s' '" + earlier + "' > JoSmith.set\n"));
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Jo Tab Smith Tab Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("JoSmith.set holds details this planner did not load."))
+        << session.screen_text();
+    EXPECT_TRUE(session.wait_for("Overwrite it with your details? (y/n)"));
+    session.keys("n");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+    EXPECT_EQ(file_content((session.folder() / "JoSmith.set").string()), earlier);
+}
+
 // A planner run in a folder that cannot be written: Quit reports that the runner's details are
 // not saved and asks; "n" stays in the planner, "y" leaves all the same.
 TEST_F(ShellEndToEnd, QuitInAFolderThatCannotBeWrittenAsksAndLeavesAllTheSame) {
