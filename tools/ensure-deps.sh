@@ -5,10 +5,10 @@
 # and checking the package is among them), or that the start-up comparison takes ("bench", for
 # bench/startup.py): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
-build_packages="cmake ninja-build g++ pkg-config libncurses-dev libsqlite3-dev libcups2-dev
-  libical-dev"
+build_packages="cmake ninja-build g++ pkg-config libncurses-dev libgpm-dev libsqlite3-dev
+  libcups2-dev libical-dev libexpat1-dev zlib1g-dev libarchive-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
-  clang-format clang-tidy tmux faketime lintian cups-daemon cups-client cups-filters poppler-utils"
+  clang-format clang-tidy tmux faketime lintian cups-daemon cups-client cups-filters poppler-utils gpsbabel"
 # dpkg-shlibdeps finds the package's dependencies.
 package_packages="dpkg-dev"
 bench_packages="dialog"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calc/calendar.h"
-#include "display/printout.h"
+#include "printout/printout.h"
 #include "store/fact_database.h"
 
 namespace {

@@ -25,18 +25,9 @@ std::optional<double> date_part(std::string_view text) {
     return value;
 }
 
-std::optional<double> race_date(const FactDatabase& db) {
-    auto day = date_part(db.get_field("race_goal", "GoalDateDay"));
-    auto month = date_part(db.get_field("race_goal", "GoalDateMonth"));
-    auto year = date_part(db.get_field("race_goal", "GoalDateYear"));
-    if (!day || !month || !year)
-        return std::nullopt;
-    return day_number(*year, *month, *day);
-}
-
 // The weeks from this planning week to a race date after today.
 std::optional<RaceWeeks> weeks_to_date(const FactDatabase& db, double today) {
-    auto race_day = race_date(db);
+    auto race_day = goal_race_day(db);
     if (!race_day || *race_day <= today)
         return std::nullopt;
     const int n = round_to_int((*race_day - today) / 7);
@@ -60,6 +51,15 @@ std::optional<RaceWeeks> weeks_for_distance(const FactDatabase& db, double today
 }
 
 } // namespace
+
+std::optional<double> goal_race_day(const FactDatabase& db) {
+    auto day = date_part(db.get_field("race_goal", "GoalDateDay"));
+    auto month = date_part(db.get_field("race_goal", "GoalDateMonth"));
+    auto year = date_part(db.get_field("race_goal", "GoalDateYear"));
+    if (!day || !month || !year)
+        return std::nullopt;
+    return day_number(*year, *month, *day);
+}
 
 std::optional<RaceWeeks> weeks_to_race(const FactDatabase& db, const Clock& clock, int distance) {
     const double today = today_day_number(clock);

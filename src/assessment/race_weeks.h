@@ -11,6 +11,10 @@ struct RaceWeeks {
     double race_day = 0.0; // day number
 };
 
+// The race day of the goal race form, when its date fields read as a date the planner can plan
+// for; absent otherwise.
+std::optional<double> goal_race_day(const FactDatabase& db);
+
 // With distance 0 the weeks run from this planning week to the race date of race_goal; a date
 // that is missing, not a number or not after today falls back to the weeks a race of the
 // distance needs (a one-week program for distance 0), counted from this planning week and ending

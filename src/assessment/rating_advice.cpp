@@ -31,5 +31,8 @@ RatingAdvice rating_advice(const FactDatabase& db) {
         lines[5] = "The number of weeks you have allocated to reach your goal is a bit short.";
     if (*day < 1.0)
         lines[6] = "The number of days that you are running makes it hard to reach the distance.";
+    if (const int risky = db.find_int(setting::risky_runs).value_or(0); risky > 0)
+        lines[7] = std::to_string(risky) + (risky == 1 ? " planned run is" : " planned runs are") +
+                   " over 10 % above the longest run of the 30 days before.";
     return lines;
 }

@@ -127,3 +127,7 @@ int weekday_number(double n) {
 double week_start(double n) {
     return n + 3 - weekday_remainder(n);
 }
+
+double monday_of(double day_number) {
+    return day_number - (weekday_number(day_number) - 1);
+}

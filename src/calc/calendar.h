@@ -37,6 +37,9 @@ std::string day_month_text(double day_number);
 std::string weekday_name(double day_number);
 // 1 = Monday ... 7 = Sunday.
 int weekday_number(double day_number);
+// The Monday of the calendar week that holds the day.
+double monday_of(double day_number);
+
 // The Monday that starts the planning week of the day: the same week's Monday for Monday to
 // Thursday, the following Monday for Friday to Sunday.
 double week_start(double day_number);

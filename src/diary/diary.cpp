@@ -148,7 +148,11 @@ DiaryNotOpened refused_diary(const FatalError& error, const std::string& file_na
 
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name) {
-    std::string file_name = file_system_name(base_name + ".dba");
+    return open_diary_file(db, opener, file_system_name(base_name + ".dba"));
+}
+
+std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener& opener,
+                                       const std::string& file_name) {
     std::unique_ptr<RecordStore> store;
     IndexHandle index = 0;
     DiaryOpened opened = DiaryOpened::as_it_was;
@@ -175,21 +179,34 @@ std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& ope
     }
     db.remove_all(FactKind::diaryindex);
     db.add(make_fact(FactKind::diaryindex, {Value(static_cast<std::int16_t>(index))}));
-    return std::make_unique<Diary>(db, std::move(store), std::move(file_name), opened);
+    return std::make_unique<Diary>(db, std::move(store), file_name, opened);
 }
 
 void close_diary(Diary& diary) {
     diary.close();
 }
 
-void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+void put_entry(Diary& diary, double day_number, const DiaryRecord& record) {
     RecordStore& store = diary.store();
     const IndexHandle index = diary.index();
     const std::string key = diary_key(day_number);
     const StoreRecord stored = to_store_record(record);
+    if (auto ref = store.search_key(index, key)) {
+        store.replace_record(*ref, stored);
+    } else {
+        RecordRef appended = store.append_to_chain(diary_chain, stored);
+        store.insert_key(index, key, appended);
+    }
+}
+
+void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
+    RecordStore& store = diary.store();
+    const IndexHandle index = diary.index();
+    const std::string key = diary_key(day_number);
     // The entry as it stands already needs no writing, which a diary open only for reading
     // could not do: paging through one must not fail at every page.
     bool unchanged = false;
+    const StoreRecord stored = to_store_record(record);
     store.scan_records(index, key, key, [&](std::string_view, const StoreRecord& kept) {
         unchanged = kept == stored;
     });
@@ -198,12 +215,7 @@ void save_entry(Diary& diary, double day_number, const DiaryRecord& record) {
         return;
     }
     StoreChange change(store);
-    if (auto ref = store.search_key(index, key)) {
-        store.replace_record(*ref, stored);
-    } else {
-        RecordRef appended = store.append_to_chain(diary_chain, stored);
-        store.insert_key(index, key, appended);
-    }
+    put_entry(diary, day_number, record);
     change.commit();
 }
 
@@ -275,4 +287,9 @@ std::optional<double> entry_day_after(Diary& diary, double day_number) {
 
 void keep_program(Diary& diary, const KeptProgram& program) {
     diary.store().replace_kept_program(program);
+}
+
+KeptProgram kept_program(Diary& diary) {
+    // Day numbers of every date the calendar has lie between these.
+    return diary.store().planned_days(-farthest_day, farthest_day);
 }

@@ -102,6 +102,9 @@ class Diary {
 // a new diary that cannot be made. Other store errors throw FatalError naming the file.
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name);
+// The same for a diary file named as the file system names it (a path given on a command line).
+std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener& opener,
+                                       const std::string& file_name);
 void close_diary(Diary& diary);
 
 // Stores the record under the key of its day number: in place of the record already there for
@@ -110,6 +113,9 @@ void close_diary(Diary& diary);
 // (disk full, a diary open only for reading) throws FatalError and changes nothing, the cursor
 // included.
 void save_entry(Diary& diary, double day_number, const DiaryRecord& record);
+
+// As save_entry(), as part of a group of changes the caller makes (StoreChange).
+void put_entry(Diary& diary, double day_number, const DiaryRecord& record);
 
 // Move the cursor to the first, last, next or previous day and give its record; absent, with
 // the cursor unchanged, when there is no such day.
@@ -137,3 +143,6 @@ std::optional<double> entry_day_after(Diary& diary, double day_number);
 // Keeps the program in the diary file in place of the one kept before, as one change. A failure
 // throws FatalError and leaves the program kept before.
 void keep_program(Diary& diary, const KeptProgram& program);
+
+// The whole program kept, every day in date order; empty when none is kept.
+KeptProgram kept_program(Diary& diary);

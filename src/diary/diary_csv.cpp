@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calc/calendar.h"
+#include "diary/entry_pace.h"
 #include "store/atomic_file.h"
 #include "text/code_page.h"
 
@@ -66,16 +67,17 @@ std::string csv_header() {
     std::string header = "date,distance_km";
     for (std::string_view column : diary_text_columns)
         header.append(",").append(column);
-    return header + ",planned_type,planned_km" + std::string(row_end);
+    return header + ",planned_type,planned_km,pace" + std::string(row_end);
 }
 
 std::string diary_csv_file_name(const std::string& base_name) {
     return base_name + ".csv";
 }
 
-std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
-    AtomicFileWriter writer(file_system_name(file_name));
+std::size_t write_diary_csv(Diary& diary, const CsvSink& sink, const CsvProgress& progress) {
     std::string rows = csv_header();
+    const double first_day = first_entry_day(diary).value_or(0);
+    const double days = last_entry_day(diary).value_or(0) - first_day + 1;
     std::size_t count = 0;
     // The kept program a year at a time, as the entries pass.
     constexpr double planned_span = 366;
@@ -104,14 +106,25 @@ std::size_t export_diary_csv(Diary& diary, const std::string& file_name) {
         } else {
             rows += ",,";
         }
+        rows.append(",").append(entry_pace_text(entry));
         rows += row_end;
         ++count;
         if (rows.size() >= write_chunk) {
-            writer.write(rows);
+            sink(rows);
             rows.clear();
+            if (progress)
+                progress((entry.day - first_day + 1) / days);
         }
     });
-    writer.write(rows);
+    sink(rows);
+    return count;
+}
+
+std::size_t export_diary_csv(Diary& diary, const std::string& file_name,
+                             const CsvProgress& progress) {
+    AtomicFileWriter writer(file_system_name(file_name));
+    const std::size_t count = write_diary_csv(
+        diary, [&](std::string_view rows) { writer.write(rows); }, progress);
     writer.commit();
     return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@
 // | total_hours ...    | the sixteen texts of the entry as typed, one each    |
 // | planned_type       | the kept program's type of run for the day, if any   |
 // | planned_km         | the kept program's distance for the day, if any      |
+// | pace               | minutes and seconds per km, "5:30", where the total  |
+// |                    | time and the distance give one                       |
 //
 // Texts keep every byte: ASCII bytes, control characters included, as they stand, the PC
 // characters above 127 as their UTF-8 equivalents. A field with a comma, a quote, a control
@@ -30,6 +33,16 @@ std::string csv_header();
 // The runner's CSV file name: the base name + ".csv".
 std::string diary_csv_file_name(const std::string& base_name);
 
-// Writes the whole diary to the file, replacing it as a whole; gives the number of entries.
-// Failures throw FatalError (7000 + the system's error number) and leave any earlier file.
-std::size_t export_diary_csv(Diary& diary, const std::string& file_name);
+// Where the CSV text goes, a piece at a time, and how far it has come: the share of the diary's
+// days written, from 0 to 1, told now and then.
+using CsvSink = std::function<void(std::string_view text)>;
+using CsvProgress = std::function<void(double share_done)>;
+
+// Writes the whole diary's CSV to the sink; gives the number of entries.
+std::size_t write_diary_csv(Diary& diary, const CsvSink& sink, const CsvProgress& progress = {});
+
+// Writes the whole diary to the file (a PC name, as the runner's files have), replacing it as a
+// whole; gives the number of entries. Failures throw FatalError (7000 + the system's error
+// number) and leave any earlier file.
+std::size_t export_diary_csv(Diary& diary, const std::string& file_name,
+                             const CsvProgress& progress = {});

@@ -24,6 +24,17 @@ constexpr const char* kept_program_sql =
     "week_start INTEGER NOT NULL, week_total INTEGER NOT NULL, type BLOB NOT NULL, "
     "dist BLOB NOT NULL, pace BLOB NOT NULL, time BLOB NOT NULL, comment BLOB NOT NULL)";
 
+// The programs a new one replaced, each with the time it was replaced, and the weeks of the kept
+// program for which the planner has offered a replan unasked.
+constexpr const char* replan_tables_sql = R"sql(
+CREATE TABLE replaced_program(replacement INTEGER NOT NULL, replaced_at TEXT NOT NULL,
+                              day INTEGER NOT NULL, week_start INTEGER NOT NULL,
+                              week_total INTEGER NOT NULL, type BLOB NOT NULL,
+                              dist BLOB NOT NULL, pace BLOB NOT NULL, time BLOB NOT NULL,
+                              comment BLOB NOT NULL, PRIMARY KEY(replacement, day)) WITHOUT ROWID;
+CREATE TABLE replan_offer(week_start INTEGER PRIMARY KEY);
+)sql";
+
 // Bytes as an SQL blob literal, so that the view compares with the stored bytes exactly.
 std::string blob_literal(std::string_view bytes) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -80,11 +91,22 @@ std::string view_sql() {
     return sql;
 }
 
+// Imported activities, kept in full beside the days: an import knows a run it has brought in
+// before, and makes a day's entry again from the day's runs when another comes in.
+constexpr const char* activity_sql = R"sql(
+CREATE TABLE activity(identity BLOB PRIMARY KEY, start_utc TEXT NOT NULL, day INTEGER NOT NULL,
+                      distance_m REAL NOT NULL, timer_s REAL NOT NULL, elapsed_s REAL NOT NULL,
+                      average_hr INTEGER, maximum_hr INTEGER, sport TEXT NOT NULL,
+                      source_format TEXT NOT NULL, file_name BLOB NOT NULL, name BLOB NOT NULL)
+                      WITHOUT ROWID;
+CREATE INDEX activity_start ON activity(start_utc);
+CREATE INDEX activity_day ON activity(day);
+)sql";
+
 std::vector<SchemaStep> make_steps() {
     return {
-        {1, first_layout_sql},
-        {2, kept_program_sql},
-        {3, view_sql()},
+        {1, first_layout_sql}, {2, kept_program_sql},  {3, view_sql()},
+        {4, activity_sql},     {5, replan_tables_sql},
     };
 }
 

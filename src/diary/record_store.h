@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "diary/kept_activity.h"
 #include "diary/kept_program.h"
 
 class FatalError;
@@ -89,6 +90,30 @@ class RecordStore {
     // The start of the nearest planned week starting before / after the day.
     virtual std::optional<double> planned_week_before(double day) = 0;
     virtual std::optional<double> planned_week_after(double day) = 0;
+
+    // Keeps a copy of the kept program as it stands, beside the copies kept before, marked with
+    // the time it is replaced (text such as "2027-01-25T10:15:00Z"); nothing when none is kept.
+    // Meant for the group of changes that replaces it.
+    virtual void keep_replaced_program(std::string_view replaced_at) = 0;
+    // The times of the copies kept, oldest first, and the days of the copy kept at a time.
+    virtual std::vector<std::string> replaced_program_times() = 0;
+    virtual std::vector<PlannedDay> replaced_program(std::string_view replaced_at) = 0;
+
+    // The weeks of the kept program (by their first day) for which the planner has asked
+    // whether to replan, so that it asks once a week at most.
+    virtual bool replan_offered(double week_start) = 0;
+    virtual void mark_replan_offered(double week_start) = 0;
+
+    // The imported activities beside the chains. Adding one whose identity is kept already
+    // fails.
+    virtual void add_activity(const KeptActivity& activity) = 0;
+    virtual bool has_activity(std::string_view identity) = 0;
+    // The activities starting from first to last (ISO 8601 UTC texts), both included, in start
+    // order (by identity where starts are the same).
+    virtual std::vector<KeptActivity> activities_between(std::string_view first_utc,
+                                                         std::string_view last_utc) = 0;
+    // The activities of the diary day, in the same order.
+    virtual std::vector<KeptActivity> activities_on_day(double day) = 0;
 
     // What a look through an index and the chain it keys finds.
     enum class IndexHealth {

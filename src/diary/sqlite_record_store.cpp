@@ -158,6 +158,10 @@ class TemporaryStoreFile {
 
 } // namespace
 
+#define activity_columns                                                                           \
+    "identity, start_utc, day, distance_m, timer_s, elapsed_s, average_hr, maximum_hr, sport, "    \
+    "source_format, file_name, name"
+
 struct SqliteRecordStore::Statements {
     explicit Statements(SqliteConnection& c)
         : insert_record(c, "INSERT INTO chain_record(chain, term) VALUES(?1, ?2)"),
@@ -190,6 +194,15 @@ struct SqliteRecordStore::Statements {
                   "ORDER BY k.key, v.position"),
           has_kept_program(c, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
                               "name = 'kept_program'"),
+          insert_activity(c, "INSERT INTO activity(identity, start_utc, day, distance_m, timer_s, "
+                             "elapsed_s, average_hr, maximum_hr, sport, source_format, file_name, "
+                             "name) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"),
+          has_activity(c, "SELECT 1 FROM activity WHERE identity = ?1"),
+          activities_between(
+              c, "SELECT " activity_columns " FROM activity "
+                 "WHERE start_utc >= ?1 AND start_utc <= ?2 ORDER BY start_utc, identity"),
+          activities_on_day(c, "SELECT " activity_columns " FROM activity WHERE day = ?1 "
+                               "ORDER BY start_utc, identity"),
           savepoint(c, "SAVEPOINT store_operation"), release(c, "RELEASE store_operation"),
           rollback_to(c, "ROLLBACK TO store_operation"), begin(c, "BEGIN IMMEDIATE"),
           commit(c, "COMMIT"), rollback(c, "ROLLBACK") {}
@@ -199,6 +212,7 @@ struct SqliteRecordStore::Statements {
     SqliteStatement insert_index, select_index, select_shape;
     SqliteStatement insert_key, search_key, first_key, last_key, next_key, previous_key;
     SqliteStatement key_below, key_above, scan, has_kept_program;
+    SqliteStatement insert_activity, has_activity, activities_between, activities_on_day;
     SqliteStatement savepoint, release, rollback_to, begin, commit, rollback;
 };
 
@@ -619,6 +633,70 @@ void SqliteRecordStore::replace_kept_program(const KeptProgram& program) {
     operation.done();
 }
 
+void SqliteRecordStore::keep_replaced_program(std::string_view replaced_at) {
+    require_open();
+    Operation operation(*this);
+    SqliteStatement copy(
+        m_connection,
+        "INSERT INTO replaced_program(replacement, replaced_at, day, week_start, week_total, "
+        "type, dist, pace, time, comment) "
+        "SELECT (SELECT coalesce(max(replacement), 0) + 1 FROM replaced_program), ?1, day, "
+        "week_start, week_total, type, dist, pace, time, comment FROM kept_program");
+    copy.bind_text(1, replaced_at);
+    copy.run();
+    operation.done();
+}
+
+std::vector<std::string> SqliteRecordStore::replaced_program_times() {
+    require_open();
+    std::vector<std::string> times;
+    SqliteStatement select(m_connection, "SELECT replaced_at FROM replaced_program "
+                                         "GROUP BY replacement ORDER BY replacement");
+    while (select.step())
+        times.push_back(select.column_bytes(0));
+    return times;
+}
+
+std::vector<PlannedDay> SqliteRecordStore::replaced_program(std::string_view replaced_at) {
+    require_open();
+    std::vector<PlannedDay> days;
+    SqliteStatement select(m_connection,
+                           "SELECT day, week_start, week_total, type, dist, pace, time, comment "
+                           "FROM replaced_program WHERE replacement = (SELECT max(replacement) "
+                           "FROM replaced_program WHERE replaced_at = ?1) ORDER BY day");
+    select.bind_text(1, replaced_at);
+    while (select.step())
+        days.push_back(planned_day_in(select));
+    return days;
+}
+
+bool SqliteRecordStore::replan_offered(double week_start) {
+    require_open();
+    SqliteStatement select(m_connection, "SELECT count(*) FROM replan_offer WHERE week_start = ?1");
+    select.bind(1, whole_day(week_start));
+    return select.step() && select.column_integer(0) > 0;
+}
+
+void SqliteRecordStore::mark_replan_offered(double week_start) {
+    require_open();
+    Operation operation(*this);
+    SqliteStatement insert(m_connection,
+                           "INSERT OR IGNORE INTO replan_offer(week_start) VALUES(?1)");
+    insert.bind(1, whole_day(week_start));
+    insert.run();
+    operation.done();
+}
+
+PlannedDay SqliteRecordStore::planned_day_in(const SqliteStatement& select) const {
+    PlannedDay day;
+    day.day = static_cast<double>(select.column_integer(0));
+    day.week_start = static_cast<double>(select.column_integer(1));
+    day.week_total = static_cast<int>(select.column_integer(2));
+    for (std::size_t i = 0; i < planned_text_count; ++i)
+        day.texts[i] = select.column_bytes(static_cast<int>(3 + i));
+    return day;
+}
+
 std::vector<PlannedDay> SqliteRecordStore::planned_days(double first, double last) {
     std::vector<PlannedDay> days;
     KeptStatements* statements = kept();
@@ -628,14 +706,8 @@ std::vector<PlannedDay> SqliteRecordStore::planned_days(double first, double las
     StatementUse use(select);
     select.bind(1, whole_day(first));
     select.bind(2, whole_day(last));
-    while (select.step()) {
-        PlannedDay& day = days.emplace_back();
-        day.day = static_cast<double>(select.column_integer(0));
-        day.week_start = static_cast<double>(select.column_integer(1));
-        day.week_total = static_cast<int>(select.column_integer(2));
-        for (std::size_t i = 0; i < planned_text_count; ++i)
-            day.texts[i] = select.column_bytes(static_cast<int>(3 + i));
-    }
+    while (select.step())
+        days.push_back(planned_day_in(select));
     return days;
 }
 
@@ -812,6 +884,85 @@ void SqliteRecordStore::discard_change() {
     m_indexes_before_change.reset();
     // The statements on the kept program are made afresh on their next use.
     m_kept.reset();
+}
+
+void SqliteRecordStore::add_activity(const KeptActivity& activity) {
+    require_open();
+    Operation operation(*this);
+    SqliteStatement& insert = m_statements->insert_activity;
+    {
+        StatementUse use(insert);
+        insert.bind_bytes(1, activity.identity);
+        insert.bind_text(2, activity.start_utc);
+        insert.bind(3, whole_day(activity.day));
+        insert.bind(4, activity.distance_m);
+        insert.bind(5, activity.timer_s);
+        insert.bind(6, activity.elapsed_s);
+        // Unbound parameters are NULL: no heart rate.
+        if (activity.average_heart_rate)
+            insert.bind(7, std::int64_t{*activity.average_heart_rate});
+        if (activity.maximum_heart_rate)
+            insert.bind(8, std::int64_t{*activity.maximum_heart_rate});
+        insert.bind_text(9, activity.sport);
+        insert.bind_text(10, activity.source_format);
+        insert.bind_bytes(11, activity.file_name);
+        insert.bind_bytes(12, activity.name);
+        insert.step();
+    }
+    operation.done();
+}
+
+bool SqliteRecordStore::has_activity(std::string_view identity) {
+    require_open();
+    SqliteStatement& select = m_statements->has_activity;
+    StatementUse use(select);
+    select.bind_bytes(1, identity);
+    return select.step();
+}
+
+namespace {
+
+std::vector<KeptActivity> activities_of(SqliteStatement& select) {
+    std::vector<KeptActivity> found;
+    while (select.step()) {
+        KeptActivity a;
+        a.identity = select.column_bytes(0);
+        a.start_utc = select.column_bytes(1);
+        a.day = static_cast<double>(select.column_integer(2));
+        a.distance_m = select.column_real(3);
+        a.timer_s = select.column_real(4);
+        a.elapsed_s = select.column_real(5);
+        if (select.column_type(6) != SqliteStatement::ColumnType::null)
+            a.average_heart_rate = static_cast<int>(select.column_integer(6));
+        if (select.column_type(7) != SqliteStatement::ColumnType::null)
+            a.maximum_heart_rate = static_cast<int>(select.column_integer(7));
+        a.sport = select.column_bytes(8);
+        a.source_format = select.column_bytes(9);
+        a.file_name = select.column_bytes(10);
+        a.name = select.column_bytes(11);
+        found.push_back(std::move(a));
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<KeptActivity> SqliteRecordStore::activities_between(std::string_view first_utc,
+                                                                std::string_view last_utc) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_between;
+    StatementUse use(select);
+    select.bind_text(1, first_utc);
+    select.bind_text(2, last_utc);
+    return activities_of(select);
+}
+
+std::vector<KeptActivity> SqliteRecordStore::activities_on_day(double day) {
+    require_open();
+    SqliteStatement& select = m_statements->activities_on_day;
+    StatementUse use(select);
+    select.bind(1, whole_day(day));
+    return activities_of(select);
 }
 
 std::string store_integrity_check(const std::string& file_name) {

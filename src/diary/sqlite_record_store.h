@@ -47,11 +47,21 @@ class SqliteRecordStore final : public RecordStore {
                       const RecordVisitor& visit) override;
 
     void replace_kept_program(const KeptProgram& program) override;
+    void keep_replaced_program(std::string_view replaced_at) override;
+    std::vector<std::string> replaced_program_times() override;
+    std::vector<PlannedDay> replaced_program(std::string_view replaced_at) override;
+    bool replan_offered(double week_start) override;
+    void mark_replan_offered(double week_start) override;
     std::vector<PlannedDay> planned_days(double first, double last) override;
     std::vector<PlannedWeek> planned_weeks(double first, double last) override;
     std::optional<double> planned_week_before(double day) override;
     std::optional<double> planned_week_after(double day) override;
 
+    void add_activity(const KeptActivity& activity) override;
+    bool has_activity(std::string_view identity) override;
+    std::vector<KeptActivity> activities_between(std::string_view first_utc,
+                                                 std::string_view last_utc) override;
+    std::vector<KeptActivity> activities_on_day(double day) override;
     IndexHealth check_index(IndexHandle index, std::string_view chain) override;
     void rebuild_index(IndexHandle index, std::string_view chain, const KeyOf& key_of) override;
 
@@ -83,6 +93,9 @@ class SqliteRecordStore final : public RecordStore {
     void require_writable() const;
     std::optional<std::string> neighbour_key(IndexHandle index, SqliteStatement& statement,
                                              std::string_view key);
+    // The planned day in the row of a statement that selects day, week_start, week_total and the
+    // five texts.
+    PlannedDay planned_day_in(const SqliteStatement& select) const;
     // The statements on the kept program; null while the file has none.
     KeptStatements* kept();
     std::optional<double> planned_week_near(SqliteStatement KeptStatements::*statement, double day);

@@ -111,6 +111,14 @@ void DiaryGraph::read_weeks() {
     m_scale_top = graph_scale_top(largest);
 }
 
+KeyResult DiaryGraph::handle_mouse(const MouseEvent& mouse) {
+    if (mouse.action == MouseAction::wheel_up)
+        return handle_key(KeyKind::left);
+    if (mouse.action == MouseAction::wheel_down)
+        return handle_key(KeyKind::right);
+    return KeyResult::unchanged;
+}
+
 KeyResult DiaryGraph::handle_key(Key key) {
     if (is_exit_key(key))
         return KeyResult::leave;
@@ -222,7 +230,9 @@ void diary_graph_screen(Diary& diary, Screen& screen, const Clock& clock,
     DiaryGraph graph(diary, clock);
     for (;;) {
         graph.draw(screen);
-        switch (graph.handle_key(screen.read_key())) {
+        const InputEvent input = screen.read_input();
+        const auto* mouse = std::get_if<MouseEvent>(&input);
+        switch (mouse ? graph.handle_mouse(*mouse) : graph.handle_key(std::get<Key>(input))) {
         case KeyResult::help:
             if (help)
                 help();

@@ -9,6 +9,7 @@
 #include "ui/geometry.h"
 #include "ui/key.h"
 #include "ui/key_result.h"
+#include "ui/mouse_event.h"
 
 class Clock;
 class Screen;
@@ -44,6 +45,9 @@ class DiaryGraph {
     DiaryGraph(Diary& diary, const Clock& clock);
 
     KeyResult handle_key(Key key);
+    // A notch of the wheel moves a week, up to earlier weeks as Left, down as Right; the other
+    // mouse events do nothing.
+    KeyResult handle_mouse(const MouseEvent& mouse);
 
     const std::vector<GraphWeek>& weeks() const { return m_shown; }
     // The top of the scale: graph_ticks steps of a round number, at least the largest value.

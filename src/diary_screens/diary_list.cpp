@@ -4,6 +4,9 @@
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
+#include "diary/entry_pace.h"
+#include "planning/run_days.h"
+#include "planning/single_run_cap.h"
 #include "store/fact_database.h"
 #include "text/code_page.h"
 #include "ui/screen.h"
@@ -20,18 +23,22 @@ struct Column {
 };
 constexpr Column date_column{1, 16};
 constexpr Column distance_column{18, 5};
+constexpr Column risky_column{23, 1};
 constexpr Column time_column{25, 8};
-constexpr Column type_column{35, 14};
-constexpr Column feeling_column{51, 12};
+constexpr Column pace_column{34, 6};
+constexpr Column type_column{41, 10};
+constexpr Column feeling_column{52, 12};
 constexpr Column planned_column{65, 15};
 constexpr int planned_type_width = 10;
 // Where the week line shows its totals.
+constexpr int week_missed_column = 25;
 constexpr int week_run_column = 40;
 constexpr int week_planned_column = 58;
 
+constexpr std::string_view risky_mark = "!";
+constexpr std::string_view missed_text = "missed";
+
 constexpr std::string_view title = "YOUR TRAINING DIARY";
-constexpr std::string_view heading =
-    " Date                Km  Time      Type            Feeling         Planned";
 constexpr std::string_view key_line =
     "\x18\x19 PgUp PgDn Home End move  Enter open  E export to CSV  F1 help  Esc back";
 constexpr std::string_view empty_text = "Your diary has no entries yet.";
@@ -75,14 +82,35 @@ std::string planned_text(const std::optional<PlannedDay>& planned) {
     return text + right_aligned(planned->text(PlannedText::dist), 4);
 }
 
-std::string entry_line(const DiaryRecord& entry, const std::optional<PlannedDay>& planned) {
+// The heading over the columns.
+std::string heading_line() {
     std::string line(line_width, ' ');
-    place(line, date_column, weekday_name(entry.day) + " " + date_text(entry.day));
-    place(line, distance_column, right_aligned(std::to_string(entry.distance), 5));
-    place(line, time_column, run_time_text(entry));
-    place(line, type_column, entry.texts[type_text]);
-    place(line, feeling_column, entry.texts[feeling_text]);
-    place(line, planned_column, planned_text(planned));
+    place(line, date_column, "Date");
+    place(line, distance_column, right_aligned("Km", distance_column.width));
+    place(line, time_column, "Time");
+    place(line, pace_column, "Pace");
+    place(line, type_column, "Type");
+    place(line, feeling_column, "Feeling");
+    place(line, planned_column, "Planned");
+    return line;
+}
+
+std::string day_line(const DiaryLine& day) {
+    std::string line(line_width, ' ');
+    place(line, date_column, weekday_name(day.day) + " " + date_text(day.day));
+    if (day.entry) {
+        const DiaryRecord& entry = *day.entry;
+        place(line, distance_column, right_aligned(std::to_string(entry.distance), 5));
+        if (day.risky)
+            place(line, risky_column, risky_mark);
+        place(line, time_column, run_time_text(entry));
+        place(line, pace_column, right_aligned(entry_pace_text(entry), 5));
+        place(line, type_column, entry.texts[type_text]);
+        place(line, feeling_column, entry.texts[feeling_text]);
+    } else {
+        place(line, type_column, missed_text);
+    }
+    place(line, planned_column, planned_text(day.planned));
     return line;
 }
 
@@ -90,6 +118,10 @@ std::string week_line(const DiaryWeek& week) {
     std::string line(line_width, static_cast<char>(pc_box::horizontal));
     const std::string start = " Week of " + date_text(week.monday) + " ";
     line.replace(1, start.size(), start);
+    if (week.missed > 0) {
+        const std::string missed = " " + std::to_string(week.missed) + " missed ";
+        line.replace(week_missed_column, missed.size(), missed);
+    }
     const std::string run = " run " + right_aligned(std::to_string(week.done), 5) + " km ";
     line.replace(week_run_column, run.size(), run);
     if (week.planned) {
@@ -101,10 +133,6 @@ std::string week_line(const DiaryWeek& week) {
 }
 
 } // namespace
-
-double monday_of(double day_number) {
-    return day_number - (weekday_number(day_number) - 1);
-}
 
 std::string run_time_text(const DiaryRecord& entry) {
     const std::string hours(without_blanks_around(entry.texts[hours_text]));
@@ -120,7 +148,7 @@ std::string run_time_text(const DiaryRecord& entry) {
 // --- The weeks ------------------------------------------------------------------------------
 
 DiaryWeeks::DiaryWeeks(Diary& diary, const Clock& clock)
-    : m_diary(diary), m_this_week(monday_of(today_day_number(clock))) {}
+    : m_diary(diary), m_today(today_day_number(clock)), m_this_week(monday_of(m_today)) {}
 
 std::optional<double> DiaryWeeks::planned_in_reach(std::optional<double> start) const {
     if (!start || *start > m_this_week + 6)
@@ -161,15 +189,31 @@ DiaryWeek DiaryWeeks::week(double monday) {
     DiaryWeek week;
     week.monday = monday;
     const double sunday = monday + 6;
-    std::vector<DiaryRecord> entries = entries_between(m_diary, monday, sunday);
+    // The runs of the 30 days before the week too, for the longest run before each.
+    const std::vector<DiaryRecord> entries =
+        entries_between(m_diary, monday - longest_run_window, sunday);
+    RunDays done;
+    for (const DiaryRecord& entry : entries)
+        done.push_back({entry.day, entry.distance});
     const std::vector<PlannedDay> planned = m_diary.store().planned_days(monday, sunday);
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        week.done += entry->distance;
-        auto day = std::find_if(planned.begin(), planned.end(),
-                                [&](const PlannedDay& p) { return p.day == entry->day; });
-        week.planned_days.push_back(day == planned.end() ? std::nullopt
-                                                         : std::optional<PlannedDay>(*day));
-        week.entries.push_back(std::move(*entry));
+    const auto planned_on = [&](double day) {
+        auto found = std::find_if(planned.begin(), planned.end(),
+                                  [&](const PlannedDay& p) { return p.day == day; });
+        return found == planned.end() ? std::nullopt : std::optional<PlannedDay>(*found);
+    };
+    for (double day = sunday; day >= monday; --day) {
+        auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const DiaryRecord& e) { return e.day == day; });
+        const auto planned_day = planned_on(day);
+        if (entry != entries.end()) {
+            week.done += entry->distance;
+            const bool risky = risky_run(entry->distance, longest_km_before(done, day)).has_value();
+            week.days.push_back({day, *entry, planned_day, risky});
+        } else if (day < m_today && planned_day && !planned_day->text(PlannedText::dist).empty() &&
+                   planned_day->text(PlannedText::type) != "race") {
+            ++week.missed;
+            week.days.push_back({day, std::nullopt, planned_day, false});
+        }
     }
     const std::vector<PlannedWeek> weeks = m_diary.store().planned_weeks(monday, sunday);
     if (!weeks.empty())
@@ -311,6 +355,27 @@ bool DiaryList::move_by(int lines) {
     return true;
 }
 
+bool DiaryList::scroll_by(int lines) {
+    const int offset = m_selected - m_top;
+    const bool moved = move_by(lines);
+    while (m_selected < offset && load_newer()) {
+    }
+    m_top = std::max(0, m_selected - offset);
+    while (line_count() < m_top + diary_list_rows && load_older()) {
+    }
+    m_top = std::clamp(m_top, 0, std::max(0, line_count() - diary_list_rows));
+    return moved;
+}
+
+KeyResult DiaryList::handle_mouse(const MouseEvent& mouse) {
+    if (m_weeks.empty() || !is_wheel(mouse))
+        return KeyResult::unchanged;
+    const bool moved =
+        scroll_by(mouse.action == MouseAction::wheel_down ? wheel_lines : -wheel_lines);
+    keep_selection_in_view();
+    return moved ? KeyResult::done : KeyResult::unchanged;
+}
+
 KeyResult DiaryList::handle_key(Key key) {
     if (is_exit_key(key))
         return KeyResult::leave;
@@ -320,7 +385,6 @@ KeyResult DiaryList::handle_key(Key key) {
         return KeyResult::command;
     if (m_weeks.empty())
         return KeyResult::unchanged;
-    const int offset = m_selected - m_top;
     bool moved = false;
     switch (key.kind()) {
     case KeyKind::cr:
@@ -332,17 +396,9 @@ KeyResult DiaryList::handle_key(Key key) {
         moved = move_by(-1);
         break;
     case KeyKind::pgdn:
-    case KeyKind::pgup: {
-        // A page on, the selection staying on its row of the screen where it can.
-        moved = move_by(key == KeyKind::pgdn ? diary_list_rows : -diary_list_rows);
-        while (m_selected < offset && load_newer()) {
-        }
-        m_top = std::max(0, m_selected - offset);
-        while (line_count() < m_top + diary_list_rows && load_older()) {
-        }
-        m_top = std::clamp(m_top, 0, std::max(0, line_count() - diary_list_rows));
+    case KeyKind::pgup:
+        moved = scroll_by(key == KeyKind::pgdn ? diary_list_rows : -diary_list_rows);
         break;
-    }
     case KeyKind::home:
         go_home();
         return KeyResult::done;
@@ -360,7 +416,8 @@ std::optional<double> DiaryList::selected_day() const {
     const LineAt at = line_at(m_selected);
     if (at.week == nullptr || at.line == 0)
         return std::nullopt;
-    return at.week->entries[static_cast<std::size_t>(at.line - 1)].day;
+    const DiaryLine& day = at.week->days[static_cast<std::size_t>(at.line - 1)];
+    return day.entry ? std::optional<double>(day.day) : std::nullopt;
 }
 
 void DiaryList::reload_at(double day) {
@@ -370,8 +427,8 @@ void DiaryList::reload_at(double day) {
     const DiaryWeek& week = m_weeks.front();
     m_top = 0;
     m_selected = 0;
-    for (std::size_t i = 0; i < week.entries.size(); ++i)
-        if (week.entries[i].day == day)
+    for (std::size_t i = 0; i < week.days.size(); ++i)
+        if (week.days[i].day == day)
             m_selected = static_cast<int>(i) + 1;
     while (m_selected < offset && load_newer()) {
     }
@@ -394,10 +451,8 @@ void DiaryList::draw(Screen& screen) const {
         std::string text;
         if (index < count) {
             const LineAt at = line_at(index);
-            text = at.line == 0
-                       ? week_line(*at.week)
-                       : entry_line(at.week->entries[static_cast<std::size_t>(at.line - 1)],
-                                    at.week->planned_days[static_cast<std::size_t>(at.line - 1)]);
+            text = at.line == 0 ? week_line(*at.week)
+                                : day_line(at.week->days[static_cast<std::size_t>(at.line - 1)]);
         }
         screen.write_field(diary_list_first_row + row, 0, line_width, text);
         screen.set_field_attribute(diary_list_first_row + row, 0, line_width,
@@ -412,13 +467,14 @@ void diary_list_screen(Diary& diary, Screen& screen, const Clock& clock,
     screen.open_window(diary_list_window, normal_attribute, no_frame, "", r);
     screen.write_field(0, (line_width - static_cast<int>(title.size())) / 2,
                        static_cast<int>(title.size()), title);
-    screen.write_field(1, 0, line_width, heading);
+    screen.write_field(1, 0, line_width, heading_line());
     screen.write_field(diary_list_key_row, 0, line_width, key_line);
     DiaryList list(diary, clock);
     for (;;) {
         list.draw(screen);
-        const Key key = screen.read_key();
-        switch (list.handle_key(key)) {
+        const InputEvent input = screen.read_input();
+        const auto* mouse = std::get_if<MouseEvent>(&input);
+        switch (mouse ? list.handle_mouse(*mouse) : list.handle_key(std::get<Key>(input))) {
         case KeyResult::open:
             if (const auto day = list.selected_day()) {
                 if (actions.open_entry)

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "calc/calendar.h"
 #include "diary/diary.h"
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
 #include "ui/key_result.h"
+#include "ui/mouse_event.h"
 
 class Clock;
 class FactDatabase;
@@ -24,23 +26,30 @@ constexpr int diary_list_first_row = 2;
 constexpr int diary_list_rows = 21;
 constexpr int diary_list_key_row = 24;
 constexpr Attribute diary_list_bar_attribute = 112;
-
-// The Monday of the calendar week of the day.
-double monday_of(double day_number);
+// The lines a notch of the mouse wheel scrolls.
+constexpr int wheel_lines = 3;
 
 // The run's time as hours, minutes and seconds typed into the form: "1:05:30", "45:10"; the
 // empty text when none was typed.
 std::string run_time_text(const DiaryRecord& record);
 
-// One week of the list: the week line, then its entries newest first, each with the planned
-// day of the kept program where there is one.
+// One line of a week in the list below its week line: a run of the diary, or a planned running
+// day before today without an entry, which was missed.
+struct DiaryLine {
+    double day = 0;
+    std::optional<DiaryRecord> entry;  // absent on a missed day
+    std::optional<PlannedDay> planned; // the kept program's day, where there is one
+    bool risky = false; // a run more than 10 % above the longest of the 30 days before it
+};
+
+// One week of the list: the week line, then its days newest first.
 struct DiaryWeek {
     double monday = 0;
-    int done = 0;                     // km run
-    std::optional<int> planned;       // km planned, when the kept program has the week
-    std::vector<DiaryRecord> entries; // newest first
-    std::vector<std::optional<PlannedDay>> planned_days; // beside each entry
-    int lines() const { return 1 + static_cast<int>(entries.size()); }
+    int done = 0;               // km run
+    std::optional<int> planned; // km planned, when the kept program has the week
+    int missed = 0;             // planned running days before today without an entry
+    std::vector<DiaryLine> days;
+    int lines() const { return 1 + static_cast<int>(days.size()); }
 };
 
 // The weeks the list shows, read from the diary a week at a time: every week with an entry,
@@ -58,6 +67,7 @@ class DiaryWeeks {
     std::optional<double> planned_in_reach(std::optional<double> start) const;
 
     Diary& m_diary;
+    double m_today;
     double m_this_week;
 };
 
@@ -68,6 +78,9 @@ class DiaryList {
     DiaryList(Diary& diary, const Clock& clock);
 
     KeyResult handle_key(Key key);
+    // A notch of the wheel scrolls by wheel_lines, the selection moving with the lines where it
+    // can; the other mouse events do nothing.
+    KeyResult handle_mouse(const MouseEvent& mouse);
     // Shows the lines in the current window, the selected one in reverse.
     void draw(Screen& screen) const;
     // The entry on the selected line; absent on a week line or in an empty list.
@@ -89,6 +102,9 @@ class DiaryList {
     bool load_newer();
     // Moves the selection by the lines, loading weeks as it goes; false when it could not move.
     bool move_by(int lines);
+    // Moves the selection by the lines and the view with it, the selection staying on its row of
+    // the screen where it can (Pg Up, Pg Dn and the wheel).
+    bool scroll_by(int lines);
     void keep_selection_in_view();
     void trim();
 

@@ -8,6 +8,7 @@
 #include "calc/clock.h"
 #include "calc/rounding.h"
 #include "forms/form_editor.h"
+#include "planning/risky_runs.h"
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
 #include "ui/message_box.h"
@@ -202,16 +203,32 @@ FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock) {
     const DiaryFormEntry entry = read_diary_form(db, clock);
     if (!entry.record)
         return {FormStore::refused, entry.refusal};
+    const DiaryRecord& record = *entry.record;
+    std::optional<DiaryRecord> before;
     try {
-        save_entry(diary, entry.record->day, *entry.record);
+        const std::vector<DiaryRecord> stored = entries_between(diary, record.day, record.day);
+        if (!stored.empty())
+            before = stored.front();
+        save_entry(diary, record.day, record);
     } catch (const FatalError& error) {
         // The reason alone: the box has no room for the error number too.
         return {FormStore::failed,
                 "Your diary could not be saved in " + diary.file_name() + ": " + error.what()};
     }
-    const double day = entry.record->day;
-    return {FormStore::saved, "Saved " + weekday_name(day) + " " + day_month_text(day) + ": " +
-                                  std::to_string(entry.record->distance) + " km"};
+    // A run far beyond the longest before it is worth a warning when it is typed, not each time
+    // the form passes over it again unchanged; the warning names the run, the form its date.
+    std::optional<RiskyRun> risky;
+    try {
+        if (!before || *before != record)
+            risky = risky_entry(diary, record);
+    } catch (const FatalError&) {
+        // The run is saved; only the warning is lost with the diary that cannot be read.
+    }
+    if (risky)
+        return {FormStore::saved, "Saved: " + risky_run_notice(*risky)};
+    return {FormStore::saved, "Saved " + weekday_name(record.day) + " " +
+                                  day_month_text(record.day) + ": " +
+                                  std::to_string(record.distance) + " km"};
 }
 
 FormSaving store_form(Diary& diary, FactDatabase& db, Screen& screen, const Clock& clock) {

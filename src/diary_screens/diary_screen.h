@@ -52,8 +52,10 @@ void show_entry(FactDatabase& db, const DiaryRecord& record);
 
 enum class FormStore { saved, refused, failed };
 
-// What saving the form came to: for a saved entry its notice ("Saved Mon 11 Jan 2027: 5 km"),
-// otherwise why it was not saved.
+// What saving the form came to: for a saved entry its notice ("Saved Mon 11 Jan 2027: 5 km"; for
+// a run saved new or changed more than 10 % above the longest of the 30 days before it the
+// warning "Saved: 21 km is 31 % above your longest run of the last 30 days (16 km)", the run
+// saved all the same), otherwise why it was not saved.
 struct FormSaving {
     FormStore result = FormStore::refused;
     std::string text;

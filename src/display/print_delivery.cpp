@@ -4,7 +4,7 @@
 
 #include "display/printer.h"
 #include "display/program_calendar.h"
-#include "display/save_file.h"
+#include "printout/save_file.h"
 #include "text/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"

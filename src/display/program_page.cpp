@@ -1,5 +1,6 @@
 #include "display/program_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -8,8 +9,8 @@
 #include "assessment/goal_distance.h"
 #include "calc/calendar.h"
 #include "display/print_delivery.h"
-#include "display/printout.h"
 #include "forms/form_editor.h"
+#include "printout/printout.h"
 #include "store/fact_database.h"
 #include "store/setting_names.h"
 #include "ui/attribute.h"
@@ -22,6 +23,8 @@ constexpr std::string_view week_form = "week";
 constexpr Attribute no_frame = 0;
 constexpr std::array<std::string_view, days_per_week> day_prefixes = {"Mon", "Tue", "Wed", "Thu",
                                                                       "Fri", "Sat", "Sun"};
+// The width of the day's distance fields of the form "week".
+constexpr std::size_t dist_field_width = 3;
 constexpr std::string_view print_question = "Press P to print";
 constexpr std::string_view calendar_hint = "C for calendar";
 constexpr std::string_view leave_hint = "Esc to leave";
@@ -33,18 +36,6 @@ void put(Screen& screen, Position at, std::string_view text) {
         return;
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(room));
     screen.write_field(at.row, at.column, static_cast<int>(shown.size()), shown);
-}
-
-std::string capitalised(std::string name) {
-    if (!name.empty())
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    return name;
-}
-
-// Today as "Mon Jan 8, 1990".
-std::string design_date_text(const Clock& clock) {
-    const double today = today_day_number(clock);
-    return weekday_name(today) + " " + date_text(today);
 }
 
 // The box of the print question: the question on its first inside line, the calendar key on the
@@ -66,10 +57,13 @@ char upper_case(Key key) {
 } // namespace
 
 RunWeekForm week_form_runner(FormEditor& editor, Screen& screen, const FormHooks& hooks) {
-    return [&editor, &screen, hooks](Position at) {
+    FormHooks week_hooks = hooks;
+    // A notch of the wheel turns a week, as Pg Up and Pg Dn do.
+    week_hooks.wheel = WheelKeys{KeyKind::pgup, KeyKind::pgdn};
+    return [&editor, &screen, week_hooks](Position at) {
         editor.load_form(week_form);
         editor.open_form_window(StatusLine::off, at.row, at.column);
-        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, hooks);
+        const Key key = editor.edit_form(WeekKeys::on, StatusLine::off, week_hooks);
         screen.remove_window();
         return key;
     };
@@ -83,12 +77,8 @@ void PageProgress::design_done() {
     put(m_screen, progress_clear_position, std::string(progress_clear_width, ' '));
 }
 
-std::string runner_display_name(const FactDatabase& db) {
-    return capitalised(db.get_field("input", "FirstName")) + " " +
-           capitalised(db.get_field("input", "LastName"));
-}
-
-void fill_week_form(FactDatabase& db, const WeekRecord& week) {
+void fill_week_form(FactDatabase& db, const WeekRecord& week,
+                    const std::vector<double>& risky_days) {
     db.set_field(week_form, "StartDate", date_text(week.start_date));
     db.set_field(week_form, "WeekNo", std::to_string(week.week_no));
     db.set_field(week_form, "TotalDist", std::to_string(week.total_dist));
@@ -96,7 +86,12 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week) {
         const std::string day(day_prefixes[i]);
         const DayRecord& record = week.days[i];
         db.set_field(week_form, day + "Type", record.type);
-        db.set_field(week_form, day + "Dist", record.dist);
+        const double date = week.start_date + static_cast<double>(i);
+        const bool risky =
+            std::find(risky_days.begin(), risky_days.end(), date) != risky_days.end();
+        db.set_field(week_form, day + "Dist",
+                     risky && record.dist.size() < dist_field_width ? record.dist + "!"
+                                                                    : record.dist);
         db.set_field(week_form, day + "Pace", record.pace);
         db.set_field(week_form, day + "Time", record.time);
         db.set_field(week_form, day + "Comment", record.comment);
@@ -106,7 +101,7 @@ void fill_week_form(FactDatabase& db, const WeekRecord& week) {
 Key show_week(ProgramPage& page, const WeekPlan& plan, Position position) {
     const int current = page.db.get_int(setting::page_week);
     if (current >= 1 && current <= static_cast<int>(plan.size())) {
-        fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)]);
+        fill_week_form(page.db, plan[static_cast<std::size_t>(current - 1)], page.risky_days);
     } else {
         fill_week_form(page.db, WeekRecord{});
         // An empty week has no date or numbers to show either.
@@ -155,8 +150,8 @@ void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string
     for (Key key = screen.read_key(); key != KeyKind::esc; key = screen.read_key()) {
         const char answer = upper_case(key);
         if (answer == 'P') {
-            const std::string text =
-                print_program(page.db, plan, weeks, name, goal_distance, design_date);
+            const std::string text = print_program(page.db, plan, weeks, name, goal_distance,
+                                                   design_date, page.risky_days);
             print_or_save(screen, page.printer, page_message_row, page.base_name, text);
         } else if (answer == 'C') {
             save_calendar(screen, page_message_row, page.base_name, plan, page.clock.now());

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "designer/design_progress.h"
 #include "designer/week_plan.h"
@@ -49,6 +50,9 @@ struct ProgramPage {
     std::string base_name; // the runner's base name, naming the .prn and .ics files
     // Called with the program once it is designed, before it is shown; may be empty.
     std::function<void(const WeekPlan& plan)> keep_program = {};
+    // The days whose run lies more than 10 % above the longest of the 30 days before it: their
+    // distance is marked with "!" on the page and in the printout.
+    std::vector<double> risky_days = {};
 };
 
 // Opens the page window, on which the design shows its progress (PageProgress).
@@ -69,17 +73,16 @@ void browse_weeks(ProgramPage& page, const WeekPlan& plan, int weeks);
 // A week the plan does not hold shows an empty form.
 Key show_week(ProgramPage& page, const WeekPlan& plan, Position position);
 
-// Sets the 38 fields of the form "week" to the week's texts.
-void fill_week_form(FactDatabase& db, const WeekRecord& week);
+// Sets the 38 fields of the form "week" to the week's texts; the distance of a risky day gets a
+// "!" where its field has room for one.
+void fill_week_form(FactDatabase& db, const WeekRecord& week,
+                    const std::vector<double>& risky_days = {});
 
 // The box "Press P to print" with "C for calendar" and "Esc to leave" beneath: P prints the
 // program (or saves the printout), C writes it to the runner's calendar file, and the box stays
 // for the next key until Esc; any other key does nothing.
 void offer_print(ProgramPage& page, const WeekPlan& plan, int weeks, std::string_view name,
                  std::string_view goal_distance, std::string_view design_date);
-
-// The first and last name of the form "input", each with a capital, joined by a blank.
-std::string runner_display_name(const FactDatabase& db);
 
 // The design's progress line, in the current window.
 class PageProgress final : public DesignProgress {

@@ -113,7 +113,23 @@ Key FormEditor::edit_form(WeekKeys week_keys, StatusLine status, const FormHooks
         // spending anything while the user is idle.
         if (!m_screen.wait_for_key(idle_redraw))
             continue;
-        const Key key = m_screen.read_key();
+        const InputEvent input = m_screen.read_input();
+        std::optional<Key> wheel_key;
+        if (const auto* mouse = std::get_if<MouseEvent>(&input)) {
+            if (is_wheel(*mouse) && m_hooks->wheel)
+                wheel_key = mouse->action == MouseAction::wheel_up ? m_hooks->wheel->up
+                                                                   : m_hooks->wheel->down;
+            if (!wheel_key) {
+                if (is_click(*mouse)) {
+                    if (m_notice_shown)
+                        show_notice("");
+                    click(mouse->position);
+                }
+                draw_status(Interrupt::when_key_waiting);
+                continue;
+            }
+        }
+        const Key key = wheel_key ? *wheel_key : std::get<Key>(input);
         if (m_notice_shown)
             show_notice("");
         const KeyResult result = handle_key(key);
@@ -212,6 +228,36 @@ KeyResult FormEditor::handle_key(Key key) {
     default:
         return KeyResult::ignored;
     }
+}
+
+KeyResult FormEditor::click(Position at) {
+    // A click comes between a field that filled and a Tab: the Tab then moves on as always.
+    m_last_key = LastKey::other;
+    const Rect inside = m_screen.inside_rect();
+    if (!contains(inside, at))
+        return KeyResult::ignored;
+    const Position clicked{at.row - inside.row + m_start.row,
+                           at.column - inside.column + m_start.column};
+    const auto hit =
+        std::find_if(m_form.fields.begin(), m_form.fields.end(), [&](const FormField& f) {
+            return f.row == clicked.row && clicked.column >= f.column &&
+                   clicked.column < f.column + f.length;
+        });
+    if (hit == m_form.fields.end())
+        return KeyResult::ignored;
+    const auto field = static_cast<std::size_t>(hit - m_form.fields.begin());
+    if (field != m_active) {
+        if (!active_field_valid())
+            return KeyResult::refused;
+        activate(field);
+    }
+    if (!active_editable())
+        return KeyResult::done;
+    const int text_end =
+        hit->column + static_cast<int>(m_db.get_field(m_form.form, hit->name).size());
+    const int last = hit->column + hit->length - 1;
+    move_cursor({hit->row, std::min({clicked.column, text_end, last})});
+    return KeyResult::done;
 }
 
 KeyResult FormEditor::type_key(Key key) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "ui/key.h"
 #include "ui/key_result.h"
 #include "ui/line_edit.h"
+#include "ui/mouse_event.h"
 
 class FactDatabase;
 class Screen;
@@ -26,6 +28,12 @@ constexpr Attribute form_frame_attribute = 23;
 constexpr Attribute form_field_attribute = 112;
 constexpr Attribute form_status_attribute = 112;
 
+// The keys a notch of the mouse wheel stands for in a form.
+struct WheelKeys {
+    Key up;
+    Key down;
+};
+
 // The application's hooks: the editor knows nothing of runners.
 struct FormHooks {
     // Enter in a field, before the editor moves on as with Tab.
@@ -37,6 +45,8 @@ struct FormHooks {
     // Before typing changes the text of a field: may act on the form as it still is, and gives
     // a notice for the form's bottom line (empty for none).
     std::function<std::string(std::string_view field)> before_change;
+    // The wheel, as these keys (the program's weeks turn with it); without them it does nothing.
+    std::optional<WheelKeys> wheel = std::nullopt;
 };
 
 // The form editor. It keeps its own state (insert mode, active field, scroll offset) for the
@@ -50,9 +60,11 @@ struct FormHooks {
 //
 // Every change is stored at once with set_field, so leaving with Esc keeps what was typed. A
 // field whose stored text does not fit its type (an integer field holding "4x") cannot be left
-// with a movement key, F10 or a week key until it is corrected: each refusal beeps. Typing that
-// fills a field moves on as Tab would, and a Tab pressed right after that is taken as the move
-// already made, so a runner who tabs out of a full field lands in the next one, not beyond.
+// with a movement key, a click in another field, F10 or a week key until it is corrected: each
+// refusal beeps. Typing that fills a field moves on as Tab would, and a Tab pressed right after
+// that is taken as the move already made, so a runner who tabs out of a full field lands in the
+// next one, not beyond. A click in a field makes it the active one with the cursor on the
+// character clicked, or just after its text when the click lies beyond it.
 class FormEditor {
   public:
     FormEditor(Screen& screen, FactDatabase& db);
@@ -95,6 +107,7 @@ class FormEditor {
     enum class Landing { any, editable };
 
     KeyResult handle_key(Key key);
+    KeyResult click(Position at);
     KeyResult type_key(Key key);
     KeyResult move_right(int step);
     KeyResult move_left(int step);

@@ -1,6 +1,7 @@
 #include "inputs/rating_report.h"
 
 #include "assessment/rating_advice.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 
 namespace {
@@ -17,6 +18,6 @@ void show_rating_help(const FactDatabase& db, Screen& screen) {
     // The first line stays empty.
     for (std::size_t line = 0; line < advice.size(); ++line)
         screen.write_field(static_cast<int>(line) + 1, 0, width, advice[line]);
-    (void)screen.read_key();
+    wait_for_any_key(screen);
     screen.remove_window();
 }

@@ -1,16 +1,9 @@
 #include "shell/command_line.h"
 
-#include <charconv>
+#include "jobs/replan_job.h"
+#include "store/fact_database.h"
 
 namespace {
-
-std::optional<std::uint64_t> whole_number(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 constexpr std::string_view seed_option = "--seed";
 
@@ -18,12 +11,19 @@ constexpr std::string_view seed_option = "--seed";
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     CommandLine command;
+    if (!arguments.empty() && (arguments.front() == "import" || arguments.front() == "export" ||
+                               arguments.front() == replan_job_name))
+        return {CommandAction::job, {}, {}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h")
             return {CommandAction::help, {}, {}};
         if (argument == "--version" || argument == "-V")
             return {CommandAction::version, {}, {}};
+        if (argument == "--no-mouse") {
+            command.mouse = MouseMode::off;
+            continue;
+        }
         std::optional<std::string_view> seed_text;
         if (argument == seed_option && i + 1 < arguments.size())
             seed_text = arguments[++i];
@@ -39,7 +39,11 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 }
 
 std::string usage_text() {
-    return "Usage: zarnik [--seed N | --help | --version]\n"
+    return "Usage: zarnik [--seed N] [--no-mouse] | --help | --version\n"
+           "       zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] "
+           "PATH...\n"
+           "       zarnik export --diary FILE.dba --csv OUT\n"
+           "       zarnik replan BASE [--accept] [--seed N]\n"
            "\n"
            "A keyboard-driven training planner for distance runners, full-screen in a terminal of\n"
            "at least 80 x 25.\n"
@@ -47,6 +51,17 @@ std::string usage_text() {
            "Options:\n"
            "  --seed N     draw the program designer's random choices from the whole number N,\n"
            "               so that the same inputs give the same program\n"
+           "  --no-mouse   leave the mouse to the terminal (to select text); without it a\n"
+           "               click chooses menus, items and fields, and the wheel scrolls\n"
+           "\n"
+           "Jobs without the screen (\"zarnik import --help\" tells more):\n"
+           "  import       import runs into the diary from FIT, TCX, GPX and CSV files, gzip\n"
+           "               and zip archives of them and folders; exit status 0 when every file\n"
+           "               was read, 1 when one could not be, 2 for arguments not understood\n"
+           "  export       write the diary's CSV (OUT \"-\" for standard output)\n"
+           "  replan       plan the program kept in BASE.dba again from the diary, with\n"
+           "               --accept keep it; exit status 0 when made, 1 when refused, 2 for\n"
+           "               arguments not understood (\"zarnik replan --help\")\n"
            "\n"
            "Files:\n"
            "  zarnik.scr, zarnik.def, zarnik.hlp   forms, defaults and help texts, read from the\n"
@@ -55,7 +70,12 @@ std::string usage_text() {
            "  <name>.set                           the runner's details, written at Quit and read\n"
            "                                       back when the last name is entered, in the\n"
            "                                       current folder\n"
+           "  <name>.set~                          a runner's file that could not be loaded, kept\n"
+           "                                       before Quit writes over it\n"
            "  <name>.dba                           the runner's diary, in the current folder\n"
+           "  <name>.prn                           the printout, when there is no printer\n"
+           "  <name>.ics                           the program as a calendar file\n"
+           "  <name>.csv                           the diary as a CSV file\n"
            "\n"
            "Keys:\n"
            "  arrows, Enter, a highlighted letter  choose from the menus\n"

@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <random>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "designer/random_source.h"
 #include "diary/sqlite_record_store.h"
 #include "display/cups_printer.h"
+#include "jobs/command_line_jobs.h"
+#include "jobs/replan_job.h"
 #include "shell/command_line.h"
 #include "shell/planner.h"
 #include "store/fatal_error.h"
@@ -19,12 +23,12 @@
 
 namespace {
 
-int run_planner(std::optional<std::uint64_t> seed) {
-    return run_entry([seed] {
-        return run_session([seed] {
+int run_planner(std::optional<std::uint64_t> seed, MouseMode mouse) {
+    return run_entry([seed, mouse] {
+        return run_session([seed, mouse] {
             // The terminal lives inside the body, so that it is back to normal before any report
             // is printed.
-            NcursesTerminal terminal;
+            NcursesTerminal terminal(mouse);
             Screen screen(terminal);
             SystemClock clock;
             SeededRandomSource random(seed ? *seed : std::random_device{}());
@@ -37,6 +41,14 @@ int run_planner(std::optional<std::uint64_t> seed) {
     });
 }
 
+// The replan on the command line, with the system's date, memory and diary store.
+int run_replan_command(std::span<const std::string_view> arguments) {
+    SystemClock clock;
+    SystemMemoryGauge memory;
+    SqliteStoreOpener diary_store;
+    return run_replan_job(arguments, {clock, memory, diary_store}, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,13 +56,18 @@ int main(int argc, char** argv) {
     const CommandLine command = parse_command_line(arguments);
     switch (command.action) {
     case CommandAction::run:
-        return run_planner(command.seed);
+        return run_planner(command.seed, command.mouse);
     case CommandAction::help:
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     case CommandAction::version:
         std::puts(version_text().c_str());
         return 0;
+    case CommandAction::job:
+        // Before any terminal is touched: a job never shows the screen.
+        if (arguments.front() == replan_job_name)
+            return run_replan_command(std::span(arguments).subspan(1));
+        return run_job(arguments, stdout, stderr);
     case CommandAction::bad_usage:
         std::fprintf(stderr, "zarnik: unknown argument \"%s\"\n\n%s", command.bad_argument.c_str(),
                      usage_text().c_str());

@@ -5,8 +5,8 @@ const std::vector<MenuTitle>& main_menu_definition() {
         {"Input", {}},
         {"Program",
          {"Plan a Program", "Suggest a Goal", "Running Days per Week", "Long Run Day",
-          "Available Days", "Weekly Speed Sessions", "Enter Goal Race"}},
-        {"Diary", {"Add an Entry", "Display your diary", "Graph the results"}},
+          "Available Days", "Weekly Speed Sessions", "Enter Goal Race", "Replan from Diary"}},
+        {"Diary", {"Add an Entry", "Display your diary", "Graph the results", "Import Runs"}},
         {"Help", {}},
         {"Quit", {}},
     };

@@ -22,12 +22,14 @@ constexpr int long_run_day = 4;
 constexpr int available_days = 5;
 constexpr int speed_sessions = 6;
 constexpr int goal_race = 7;
+constexpr int replan = 8;
 } // namespace program_item
 
 namespace diary_item {
 constexpr int add_entry = 1;
 constexpr int display = 2;
 constexpr int graph = 3;
+constexpr int import_runs = 4;
 } // namespace diary_item
 
 // "Input", "Program", "Diary", "Help" and "Quit" with their curtains.

@@ -1,12 +1,17 @@
 #include "shell/planner.h"
 
+#include <ctime>
+
 #include "assessment/goal_suggestion.h"
+#include "calc/calendar.h"
 #include "diary/diary.h"
 #include "diary/diary_csv.h"
 #include "diary_screens/diary_graph.h"
 #include "diary_screens/diary_list.h"
 #include "diary_screens/diary_screen.h"
+#include "diary_screens/import_screen.h"
 #include "display/program_page.h"
+#include "display/replan_window.h"
 #include "help/help_context.h"
 #include "help/help_topics.h"
 #include "help/show_help.h"
@@ -16,12 +21,17 @@
 #include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
 #include "inputs/training_dialogs.h"
-#include "planning/kept_plan.h"
 #include "planning/plan_program.h"
+#include "planning/program_keeping.h"
+#include "planning/replan.h"
+#include "planning/replan_offer.h"
+#include "planning/risky_runs.h"
 #include "shell/menu_definition.h"
 #include "store/data_files.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "store/setting_names.h"
+#include "text/code_page.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/session_end.h"
@@ -91,8 +101,89 @@ void Planner::plan_a_program() {
         message_box(m_screen, message_row, refusal->message);
         return;
     }
+    if (const auto* program = std::get_if<PlannedProgram>(&outcome))
+        mark_risky_runs(page, program->plan);
     show_plan_outcome(page, outcome);
     close_program_page(page);
+}
+
+// Plans the kept program again from what the diary says was run, shows old and new side by side
+// and, when the runner takes it, keeps it and shows it as Plan a Program does. Without a name, a
+// diary or a kept program a message says what is missing.
+void Planner::replan_from_diary() {
+    const std::string base_name = runner_base_name(m_db);
+    if (!base_name.empty() &&
+        !m_services.diary_store.store_exists(file_system_name(base_name + ".dba"))) {
+        message_box(m_screen, message_row, "You have no diary yet.  Add an Entry first");
+        return;
+    }
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    SilentProgress quiet;
+    ReplanOutcome outcome = replan_program(
+        m_db, *diary, {m_services.clock, m_services.random, m_services.memory, quiet});
+    if (const auto* refusal = std::get_if<ReplanRefusal>(&outcome)) {
+        close_diary(*diary);
+        message_box(m_screen, message_row, refusal->message);
+        return;
+    }
+    const Replan& replan = std::get<Replan>(outcome);
+    ReplanChoice choice = ReplanChoice::keep;
+    {
+        const HelpContextScope context(m_db, help_topic::replan);
+        choice = replan_window(m_screen, replan, [this] { show_current_help(m_db, m_screen); });
+    }
+    if (choice == ReplanChoice::accept) {
+        try {
+            accept_replan(m_db, *diary, replan, std::time(nullptr));
+        } catch (const FatalError& error) {
+            close_diary(*diary);
+            message_box(m_screen, message_row, "Your new program is not kept: " + error.summary());
+            return;
+        }
+    }
+    close_diary(*diary);
+    if (choice == ReplanChoice::suggest_goal) {
+        suggest_goal_quietly();
+        refresh_goal_summary(m_db, m_screen, m_services.clock);
+        return;
+    }
+    if (choice != ReplanChoice::accept)
+        return;
+    // The program page of the plan taken, with its printing and calendar box; kept already.
+    ProgramPage page{m_db,
+                     m_screen,
+                     m_services.clock,
+                     m_services.printer,
+                     week_form_runner(m_editor, m_screen, m_hooks),
+                     base_name};
+    mark_risky_runs(page, replan.plan);
+    open_program_page(page);
+    show_plan_outcome(page, PlannedProgram{replan.plan, replan.weeks, replan.new_rating, {}});
+    close_program_page(page);
+}
+
+// The planned runs more than 10 % above the longest run, done or planned, of the 30 days before
+// them, marked on the page and counted for the rating report. Without a diary only the plan's
+// own runs count.
+void Planner::mark_risky_runs(ProgramPage& page, const WeekPlan& plan) {
+    RunDays done;
+    const std::string base_name = runner_base_name(m_db);
+    try {
+        if (!base_name.empty() &&
+            m_services.diary_store.store_exists(file_system_name(base_name + ".dba"))) {
+            const auto diary = open_diary(m_db, m_services.diary_store, base_name);
+            // What lies more than 30 days before the plan's first day counts for none of it.
+            const double first = plan.empty() ? 0 : plan.front().start_date - longest_run_window;
+            done = diary_run_days(*diary, first, today_day_number(m_services.clock) - 1);
+            close_diary(*diary);
+        }
+    } catch (const FatalError&) {
+        // A diary that cannot be read leaves the runs done out; keeping the program says why.
+    }
+    page.risky_days = risky_planned_days(plan, done, today_day_number(m_services.clock));
+    m_db.set_int(setting::risky_runs, static_cast<int>(page.risky_days.size()));
 }
 
 std::optional<int> Planner::main_menu() {
@@ -127,6 +218,9 @@ void Planner::menu_action(MenuSelection selection) {
         case program_item::plan:
             plan_a_program();
             return;
+        case program_item::replan:
+            replan_from_diary();
+            return;
         case program_item::running_days:
             change_goal([this] { ask_train_days(m_db, m_screen); });
             return;
@@ -158,6 +252,9 @@ void Planner::menu_action(MenuSelection selection) {
             return;
         case diary_item::graph:
             graph_diary();
+            return;
+        case diary_item::import_runs:
+            import_runs();
             return;
         default:
             return;
@@ -206,16 +303,17 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
     }
 }
 
-// Keeps the designed program in the runner's diary, where the diary sets it beside the runs; a
-// runner without a name keeps nothing. A diary that cannot take it is reported, and the page goes
-// on with the program all the same.
+// Keeps the designed program in the runner's diary from today on, where the diary sets it beside
+// the runs; the days before today keep what was planned for them, so that planned against done
+// stays true, and the program replaced is kept too. A runner without a name keeps nothing. A diary
+// that cannot take it is reported, and the page goes on with the program all the same.
 void Planner::keep_designed_program(const WeekPlan& plan) {
     const std::string base_name = runner_base_name(m_db);
     if (base_name.empty())
         return;
     try {
         const auto diary = open_diary(m_db, m_services.diary_store, base_name);
-        keep_program(*diary, kept_program_of(plan));
+        keep_program_from(*diary, plan, today_day_number(m_services.clock), std::time(nullptr));
         close_diary(*diary);
     } catch (const FatalError& error) {
         message_box(m_screen, message_row, "Program not kept in your diary: " + error.summary());
@@ -227,7 +325,10 @@ void Planner::add_diary_entry() {
     if (diary == nullptr)
         return;
     diary_screen(*diary, m_db, m_screen, m_services.clock, m_editor, m_hooks);
+    const bool replan = replan_wanted(*diary);
     close_diary(*diary);
+    if (replan)
+        replan_from_diary();
 }
 
 // The list of entries; Enter edits one in the diary form, E writes the CSV file.
@@ -243,19 +344,69 @@ void Planner::display_diary() {
     actions.export_csv = [&] { export_diary(*diary); };
     actions.help = [this] { show_current_help(m_db, m_screen); };
     diary_list_screen(*diary, m_screen, m_services.clock, actions);
+    const bool replan = replan_wanted(*diary);
     close_diary(*diary);
+    if (replan)
+        replan_from_diary();
+}
+
+// When the latest complete week of the kept program went far from the plan, asks once for that
+// week whether to replan: "Last week: 28 of 45 km. Replan from your diary? (y/n)". The week is
+// kept as asked whatever the answer, so that the question does not come again for it.
+bool Planner::replan_wanted(Diary& diary) {
+    RecordStore& store = diary.store();
+    const KeptProgram kept = kept_program(diary);
+    const double today = today_day_number(m_services.clock);
+    const auto offer = replan_offer(
+        kept, kept.empty() ? RunDays{} : diary_run_days(diary, kept.front().day, today - 1), today);
+    if (!offer || store.replan_offered(offer->week_start))
+        return false;
+    try {
+        store.mark_replan_offered(offer->week_start);
+    } catch (const FatalError&) {
+        // A diary that cannot keep the answer is asked again next time, which does no harm.
+    }
+    const std::string question = replan_offer_question(*offer);
+    const int width = static_cast<int>(question.size()) + 2;
+    // A click on the box closes it as any key but "y" does.
+    const std::optional<Key> key = message_box(
+        m_screen, Rect{message_row, (m_screen.screen_size().columns - width) / 2, 3, width},
+        {question});
+    return key && ascii_upper(key->char_value()) == 'Y';
 }
 
 void Planner::export_diary(Diary& diary) {
     const std::string file_name = diary_csv_file_name(runner_base_name(m_db));
     try {
-        const std::size_t entries = export_diary_csv(diary, file_name);
+        std::size_t entries = 0;
+        {
+            ProgressWindow progress(m_screen, " WRITING " + file_name + " ");
+            entries = export_diary_csv(diary, file_name, [&](double share) {
+                (void)progress.show("Writing your diary to " + file_name, share, false);
+            });
+        }
         message_box(m_screen, message_row,
                     "Wrote " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
                         " to " + file_name);
     } catch (const FatalError& error) {
         message_box(m_screen, message_row, "Not written: " + file_name + ": " + error.summary());
     }
+}
+
+// Runs from files of watches and apps into the diary, from a file, folder or archive the runner
+// names.
+void Planner::import_runs() {
+    const auto diary = open_runner_diary();
+    if (diary == nullptr)
+        return;
+    {
+        const HelpContextScope context(m_db, help_topic::import_runs);
+        import_runs_screen(*diary, m_screen, {[this] { show_current_help(m_db, m_screen); }});
+    }
+    const bool replan = replan_wanted(*diary);
+    close_diary(*diary);
+    if (replan)
+        replan_from_diary();
 }
 
 void Planner::graph_diary() {

@@ -12,6 +12,7 @@
 #include "ui/pulldown_menu.h"
 
 class Diary;
+struct ProgramPage;
 class Screen;
 
 // Exit status after Quit.
@@ -47,6 +48,9 @@ class Planner {
     void suggest_goal_quietly();
     void change_goal(const std::function<void()>& change);
     void plan_a_program();
+    void replan_from_diary();
+    bool replan_wanted(Diary& diary);
+    void mark_risky_runs(ProgramPage& page, const WeekPlan& plan);
     void edit_personal_details();
     void quit_program();
     std::unique_ptr<Diary> open_runner_diary();
@@ -55,6 +59,7 @@ class Planner {
     void display_diary();
     void export_diary(Diary& diary);
     void graph_diary();
+    void import_runs();
 
     FactDatabase m_db;
     Screen& m_screen;

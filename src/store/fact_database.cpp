@@ -163,3 +163,11 @@ std::optional<int> field_int(std::string_view text) {
         return std::nullopt;
     return static_cast<int>(value);
 }
+
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ std::string_view without_blanks_around(std::string_view text);
 // The empty text gives 0; any other text that is not an integer from -32768 to 32767, blanks
 // alone included, gives absent.
 std::optional<int> field_int(std::string_view text);
+
+// The whole number written in a text of digits alone (a seed on the command line, say); absent
+// for anything else, the empty text included, and beyond 64 bits.
+std::optional<std::uint64_t> whole_number(std::string_view text);
 
 // The real written in a text, blanks before and after allowed; absent for the empty text, for
 // blanks alone and for anything else (an infinity or NaN included).

@@ -22,6 +22,9 @@ inline constexpr std::string_view success = "success";       // str: the success
 inline constexpr std::string_view fact_speed = "fact_speed"; // real: the rating's speed factor
 inline constexpr std::string_view fact_time = "fact_time";   // real: its time factor
 inline constexpr std::string_view fact_day = "fact_day";     // real: its days factor
+// int: the planned runs of the program last shown more than 10 % above the longest run of the 30
+// days before them, which the rating report counts
+inline constexpr std::string_view risky_runs = "risky_runs";
 
 // The training the runner chose.
 inline constexpr std::string_view train_days = "traindays";          // int: running days a week

@@ -22,6 +22,11 @@ class SharedLibrary {
     template <typename Function> Function* function(const char* name) {
         return reinterpret_cast<Function*>(address_of(name));
     }
+    // The variable of that name, typed as the header declares it (`int` for `extern int x`);
+    // null with error() set when the library lacks it.
+    template <typename Variable> Variable* variable(const char* name) {
+        return static_cast<Variable*>(address_of(name));
+    }
 
   private:
     void* address_of(const char* name);

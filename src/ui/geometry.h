@@ -27,6 +27,11 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Whether the position lies within the rectangle.
+constexpr bool contains(const Rect& r, Position p) {
+    return p.row >= r.row && p.row < r.bottom() && p.column >= r.column && p.column < r.right();
+}
+
 // The part of a that lies within b (empty when they do not meet).
 constexpr Rect intersection(const Rect& a, const Rect& b) {
     const int top = std::max(a.row, b.row);

@@ -54,7 +54,7 @@ Rect centred(const Screen& screen, int row, const Lines& lines) {
 void message_box(Screen& screen, int row, std::initializer_list<std::string_view> lines) {
     const Lines shown = wrapped(screen, lines);
     open_message(screen, centred(screen, row, shown), shown);
-    (void)screen.read_key();
+    (void)wait_for_any_key(screen);
     screen.remove_window();
 }
 
@@ -67,9 +67,10 @@ void message_box(Screen& screen, int row, std::string_view text) {
     message_box(screen, Rect{row, column, 4, length + 2}, {shown});
 }
 
-Key message_box(Screen& screen, const Rect& rect, std::initializer_list<std::string_view> lines) {
+std::optional<Key> message_box(Screen& screen, const Rect& rect,
+                               std::initializer_list<std::string_view> lines) {
     open_message(screen, rect, Lines(lines));
-    const Key key = screen.read_key();
+    const std::optional<Key> key = wait_for_any_key(screen);
     screen.remove_window();
     return key;
 }
@@ -84,6 +85,18 @@ bool ask_yes_no(Screen& screen, int row, std::string_view first, std::string_vie
             return answer == 'y' || answer == 'Y';
         }
         screen.beep();
+    }
+}
+
+std::optional<Key> wait_for_any_key(Screen& screen) {
+    const Rect window = screen.window_rect();
+    for (;;) {
+        const InputEvent input = screen.read_input();
+        if (const Key* key = std::get_if<Key>(&input))
+            return *key;
+        const MouseEvent& mouse = std::get<MouseEvent>(input);
+        if (is_click(mouse) && contains(window, mouse.position))
+            return std::nullopt;
     }
 }
 

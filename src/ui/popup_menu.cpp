@@ -18,6 +18,7 @@ class PopupWindow {
         screen.open_window(menu_window, window_attribute, frame_attribute, title,
                            Rect{at.row, at.column, size.rows, size.columns});
         m_width = screen.window_size().columns;
+        m_inside = screen.inside_rect();
         for (int item = 1; item <= count(); ++item)
             paint(item, Look::plain);
     }
@@ -44,6 +45,18 @@ class PopupWindow {
         if (!index)
             return std::nullopt;
         return static_cast<int>(*index) + 1;
+    }
+
+    // The item whose row a click on the screen cell hits, numbered from 1; absent outside the
+    // items (on the frame, beyond the window).
+    std::optional<int> clicked_item(const InputEvent& input) const {
+        const auto* mouse = std::get_if<MouseEvent>(&input);
+        if (mouse == nullptr || !is_click(*mouse) || !contains(m_inside, mouse->position))
+            return std::nullopt;
+        const int item = mouse->position.row - m_inside.row + 1;
+        if (item > count())
+            return std::nullopt;
+        return item;
     }
 
     // Moves the highlight for the cursor and page keys; false for any other key.
@@ -77,6 +90,7 @@ class PopupWindow {
     const std::vector<std::string>& m_items;
     Attribute m_attribute;
     int m_width = 0;
+    Rect m_inside; // on the screen
 };
 
 void run_help(const MenuHelp& help) {
@@ -96,7 +110,16 @@ int popup_menu(Screen& screen, int row, int column, Attribute window_attribute,
     for (;;) {
         window.paint(item, PopupWindow::Look::reverse);
         window.put_cursor(item);
-        const Key key = screen.read_key();
+        const InputEvent input = screen.read_input();
+        if (const auto clicked = window.clicked_item(input)) {
+            window.paint(item, PopupWindow::Look::plain);
+            window.paint(*clicked, PopupWindow::Look::reverse);
+            return *clicked;
+        }
+        const Key* pressed = std::get_if<Key>(&input);
+        if (pressed == nullptr)
+            continue;
+        const Key key = *pressed;
         if (key == KeyKind::cr || key == Key::fkey(10))
             return item;
         if (key.kind() == KeyKind::char_) {
@@ -144,7 +167,16 @@ MultiChoice multi_menu(Screen& screen, int row, int column, Attribute window_att
     int item = 1;
     for (;;) {
         window.put_cursor(item);
-        const Key key = screen.read_key();
+        const InputEvent input = screen.read_input();
+        if (const auto clicked = window.clicked_item(input)) {
+            item = *clicked;
+            toggle(item);
+            continue;
+        }
+        const Key* pressed = std::get_if<Key>(&input);
+        if (pressed == nullptr)
+            continue;
+        const Key key = *pressed;
         if (key == Key::fkey(10))
             return {chosen, MenuEnd::finished};
         if (key == KeyKind::esc)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "text/code_page.h"
 
@@ -26,7 +27,12 @@ class Pulldown {
             return;
         open_bar();
         for (bool chosen = false; !chosen;) {
-            const Key key = m_screen.read_key();
+            const InputEvent input = m_screen.read_input();
+            if (const auto* mouse = std::get_if<MouseEvent>(&input)) {
+                chosen = is_click(*mouse) && on_click(mouse->position);
+                continue;
+            }
+            const Key key = std::get<Key>(input);
             if (key == Key::fkey(1))
                 help();
             else
@@ -54,6 +60,7 @@ class Pulldown {
                              Rect{0, 0, bar_height, width});
         for (int number = 1; number <= title_count(); ++number)
             paint_title(number, Look::plain);
+        m_bar_inside = m_screen.inside_rect();
         m_state = PdwState{};
         paint_title(m_state.title, Look::reverse);
     }
@@ -230,6 +237,54 @@ class Pulldown {
         return enter_title();
     }
 
+    // The title whose text lies under the screen cell.
+    std::optional<int> title_at(Position at) const {
+        if (at.row != m_bar_inside.row)
+            return std::nullopt;
+        for (int number = 1; number <= title_count(); ++number) {
+            const int first = m_bar_inside.column + title_column(number);
+            if (at.column >= first && at.column < first + title_length(number))
+                return number;
+        }
+        return std::nullopt;
+    }
+
+    // The item of the showing curtain under the screen cell (its frame is none).
+    std::optional<int> item_at(Position at) const {
+        if (!curtain_showing())
+            return std::nullopt;
+        const Rect& r = m_state.curtain_window;
+        const Rect items{r.row + 1, r.column + 1, r.height - 2, r.width - 2};
+        if (!contains(items, at))
+            return std::nullopt;
+        return at.row - r.row;
+    }
+
+    // A click on a title opens its curtain, or acts as Enter on a title without items; on the
+    // title whose curtain shows it closes the curtain. A click on an item chooses it as Enter
+    // does; anywhere else outside the curtain it closes it as Esc does. True when it chose.
+    bool on_click(Position at) {
+        if (const auto number = title_at(at)) {
+            if (curtain_showing() && *number == m_state.title) {
+                close_curtain();
+                m_state.item = 0;
+                return false;
+            }
+            close_curtain();
+            highlight_title(*number);
+            return enter_title();
+        }
+        if (const auto item = item_at(at)) {
+            highlight_item(*item);
+            return enter_item(*item);
+        }
+        if (m_state.curtain == CurtainState::down && !contains(m_state.curtain_window, at)) {
+            close_curtain();
+            m_state.item = 0;
+        }
+        return false;
+    }
+
     bool on_open_curtain(Key key) {
         switch (key.kind()) {
         case KeyKind::up:
@@ -271,6 +326,7 @@ class Pulldown {
     const PulldownCallbacks& m_callbacks;
     std::vector<std::string> m_titles;
     std::vector<int> m_columns; // inside columns of the titles on the bar
+    Rect m_bar_inside;          // on the screen
     PdwState m_state;
 };
 

@@ -47,7 +47,9 @@ struct PulldownCallbacks {
 // spread over it with their hot letters. Left and Right move between the titles (wrapping), Down
 // or Enter opens a curtain below its title, Up and Down move in it, Left and Right move to the
 // next curtain, Esc closes it, Enter chooses. A typed letter picks a title (curtain closed) or an
-// item (curtain open) by hot letter, as Enter would. F1 asks for help anywhere. After a choice
+// item (curtain open) by hot letter, as Enter would. F1 asks for help anywhere. A click on a
+// title opens its curtain (on the title whose curtain shows it closes it), on an item chooses it,
+// and anywhere else closes an open curtain, as Esc would. After a choice
 // has been acted on the bar is removed and the function returns.
 void pulldown(Screen& screen, Attribute attribute, const std::vector<MenuTitle>& menu,
               const PulldownCallbacks& callbacks);

@@ -220,9 +220,24 @@ void Screen::scroll(int rows, int columns) {
 
 // --- Keyboard and sound ----------------------------------------------------------------------
 
-Key Screen::read_key() {
+InputEvent Screen::read_input() {
     flush();
-    return key_from_pc_code(m_terminal.next_key());
+    for (;;) {
+        const TerminalEvent event = m_terminal.next_input();
+        if (const auto* code = std::get_if<PcKeyCode>(&event))
+            return key_from_pc_code(*code);
+        const MouseEvent& mouse = std::get<MouseEvent>(event);
+        if (contains(ScreenGrid::bounds(), mouse.position))
+            return mouse;
+    }
+}
+
+Key Screen::read_key() {
+    for (;;) {
+        const InputEvent event = read_input();
+        if (const Key* key = std::get_if<Key>(&event))
+            return *key;
+    }
 }
 
 bool Screen::key_waiting() {

@@ -8,6 +8,7 @@
 #include "ui/attribute.h"
 #include "ui/geometry.h"
 #include "ui/key.h"
+#include "ui/mouse_event.h"
 #include "ui/screen_grid.h"
 #include "ui/terminal.h"
 #include "ui/window_stack.h"
@@ -86,6 +87,8 @@ class Screen {
     Size window_size() const;
     // The current window's rectangle on the screen, frame included.
     Rect window_rect() const;
+    // The current window's inside on the screen (the whole screen with no window open).
+    Rect inside_rect() const { return inside(); }
     Attribute window_attribute() const;
     // Gives the current window a new rectangle (screen coordinates), cleared and framed afresh;
     // the windows above it stay as they are. The text viewer zooms and resizes with it.
@@ -115,13 +118,18 @@ class Screen {
 
     // --- Keyboard and sound -----------------------------------------------------------------
 
-    // Shows the screen, waits for one key and returns its value.
+    // Shows the screen, waits for one key or mouse event and returns it. Mouse events outside
+    // the screen's 80 x 25 cells (a larger terminal) are dropped.
+    InputEvent read_input();
+    // Shows the screen, waits for one key and returns its value. Mouse events that come first
+    // are dropped: a window that does not answer the mouse reads its keys with this.
     Key read_key();
-    // Shows the screen and tells whether a key is waiting, without waiting. Never loop on it:
-    // a loop that redraws while the user is idle waits with wait_for_key instead.
+    // Shows the screen and tells whether a key or a mouse event is waiting, without waiting; the
+    // event is then read with read_input (read_key would wait on for a key after a mouse event).
+    // Never loop on it: a loop that redraws while the user is idle waits with wait_for_key.
     bool key_waiting();
-    // Shows the screen and waits up to `timeout` for a key; true when one is waiting. Loops that
-    // redraw while the user is idle use it instead of polling.
+    // Shows the screen and waits up to `timeout` for a key or a mouse event; true when one is
+    // waiting. Loops that redraw while the user is idle use it instead of polling.
     bool wait_for_key(std::chrono::milliseconds timeout);
     void beep();
     // Hands the grid and cursor to the terminal now (when they changed since last time).

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "ui/geometry.h"
-#include "ui/pc_key_code.h"
+#include "ui/mouse_event.h"
 #include "ui/screen_grid.h"
 #include "ui/session_end.h"
 
@@ -20,9 +20,10 @@ class Terminal {
     virtual void show(const ScreenGrid& grid, Position cursor) = 0;
     // A short tone.
     virtual void beep() = 0;
-    // Waits up to `timeout` for a key press; true as soon as one is waiting. A zero timeout only
-    // looks.
+    // Waits up to `timeout` for a key press or a mouse event; true as soon as one is waiting. A
+    // zero timeout only looks.
     virtual bool wait_for_key(std::chrono::milliseconds timeout) = 0;
-    // Waits as long as it takes for the next key press and takes it.
-    virtual PcKeyCode next_key() = 0;
+    // Waits as long as it takes for the next key press or mouse event and takes it. Mouse events
+    // come only while the mouse is on (see the backend).
+    virtual TerminalEvent next_input() = 0;
 };

@@ -19,6 +19,7 @@ constexpr int status_row = 24;
 constexpr std::size_t max_search_length = 60;
 constexpr int tab_width = 8;
 constexpr int sideways_step = 8;
+constexpr int wheel_lines = 3;
 constexpr char ctrl_q = 17;
 constexpr char ctrl_f = 6;
 
@@ -59,7 +60,16 @@ class Viewer {
         open_status();
         render();
         for (;;) {
-            const Key key = m_screen.read_key();
+            const InputEvent input = m_screen.read_input();
+            if (const auto* mouse = std::get_if<MouseEvent>(&input)) {
+                if (mouse->action == MouseAction::wheel_up)
+                    scroll_to(m_top - wheel_lines, m_left);
+                else if (mouse->action == MouseAction::wheel_down)
+                    scroll_to(m_top + wheel_lines, m_left);
+                render();
+                continue;
+            }
+            const Key key = std::get<Key>(input);
             if (is_exit_key(key))
                 break;
             handle(key);

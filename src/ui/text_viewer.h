@@ -15,6 +15,7 @@
 //   Shift-F10                     resize: the arrows move the lower right corner, Enter ends
 //   Ctrl-Q F                      asks for a text and shows its next occurrence (any case)
 //   F6                            the next occurrence of the text searched last
+//   the mouse wheel               scrolls by three lines a notch
 // A search that finds nothing beeps. The window is left in its original place and size, with
 // the text shown as last seen; the caller removes it.
 void view_text(Screen& screen, std::string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/fact_database.h"
+#include "store/setting_names.h"
 
 namespace {
 
@@ -56,6 +57,19 @@ TEST(RatingAdviceTest, StatementsFromTheFactors) {
         EXPECT_EQ(lines[7], "");
         EXPECT_EQ(lines[8],
                   "Selecting 'Suggest a Goal' from the menu will produce an attainable target.");
+    }
+}
+
+TEST(RatingAdviceTest, RiskyRunsOfTheProgramAreCounted) {
+    FactDatabase db;
+    for (const char* factor : {"fact_speed", "fact_time", "fact_day"})
+        db.set_real(factor, 1.0);
+    for (const auto& [count, line] :
+         {std::pair{0, ""},
+          {1, "1 planned run is over 10 % above the longest run of the 30 days before."},
+          {4, "4 planned runs are over 10 % above the longest run of the 30 days before."}}) {
+        db.set_int(setting::risky_runs, count);
+        EXPECT_EQ(rating_advice(db)[7], line);
     }
 }
 

@@ -157,12 +157,13 @@ TEST_F(DiaryCsvTest, ReadBackTheRowsAreTheEntries) {
     EXPECT_EQ(export_diary_csv(*diary, "ABc.csv"), 3u);
     const auto rows = parse_csv(file_content("ABc.csv"));
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0],
-              (std::vector<std::string>{
-                  "date",        "distance_km",   "total_hours", "total_minutes", "total_seconds",
-                  "speed_hours", "speed_minutes", "type",        "feeling",       "shoes",
-                  "description", "pulse",         "weight",      "sleep_hours",   "sleep_minutes",
-                  "notes",       "notes2",        "notes3",      "planned_type",  "planned_km"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"date",          "distance_km",   "total_hours",
+                                                 "total_minutes", "total_seconds", "speed_hours",
+                                                 "speed_minutes", "type",          "feeling",
+                                                 "shoes",         "description",   "pulse",
+                                                 "weight",        "sleep_hours",   "sleep_minutes",
+                                                 "notes",         "notes2",        "notes3",
+                                                 "planned_type",  "planned_km",    "pace"}));
     const char* dates[] = {"1991-12-31", "1992-01-01", "1992-03-02"};
     for (std::size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(dates[i]);
@@ -171,6 +172,8 @@ TEST_F(DiaryCsvTest, ReadBackTheRowsAreTheEntries) {
             expected.push_back(utf8_of(text));
         expected.push_back(i == 2 ? "hills" : "");
         expected.push_back(i == 2 ? "9" : "");
+        // 1:05:30 over 12 km; the others have no time.
+        expected.push_back(i == 0 ? "5:28" : "");
         EXPECT_EQ(rows[i + 1], expected);
     }
     // Written whole: no temporary left beside it.
@@ -227,13 +230,14 @@ TEST_F(DiaryCsvTest, PythonReadsItUnchanged) {
                     "        print(len(row), \" \".join(x.encode().hex() for x in row[7:]))'");
     std::string expected;
     for (const DiaryRecord& record : records) {
-        expected += "20";
+        expected += "21";
         for (std::size_t t = 5; t < record.texts.size(); ++t)
             expected += " " + hex_of(utf8_of(record.texts[t]));
-        expected += "  \n"; // the two planned fields, empty
+        // The two planned fields, empty, and the pace of the first.
+        expected += "  " + std::string(&record == &records[0] ? " 353a3238" : " ") + "\n";
     }
     const std::string header_line = output.substr(0, output.find('\n') + 1);
-    EXPECT_EQ(header_line.substr(0, 3), "20 ");
+    EXPECT_EQ(header_line.substr(0, 3), "21 ");
     EXPECT_EQ(output.substr(header_line.size()), expected);
 }
 

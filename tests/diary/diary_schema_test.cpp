@@ -79,6 +79,8 @@ TEST_F(DiarySchemaTest, EveryEarlierVersionOpensAndIsBroughtUpWhole) {
         {"1, before programs were kept", 1, KeptProgramTable::absent},
         {"1, with the table of the first program kept", 1, KeptProgramTable::present},
         {"2, before the view", 2, KeptProgramTable::present},
+        {"3, before imported activities", 3, KeptProgramTable::present},
+        {"4, before replaced programs were kept", 4, KeptProgramTable::present},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,6 +94,9 @@ TEST_F(DiarySchemaTest, EveryEarlierVersionOpensAndIsBroughtUpWhole) {
         EXPECT_EQ(last_entry(*diary), entry_of(march(3), 8, "easy"));
         const bool kept = c.kept == KeptProgramTable::present;
         EXPECT_EQ(diary->store().planned_days(0, 1e7).size(), kept ? 7u : 0u);
+        // The tables of replaced programs and offered replans come with version 4.
+        EXPECT_TRUE(diary->store().replaced_program_times().empty());
+        EXPECT_FALSE(diary->store().replan_offered(march(2)));
         keep_program(*diary, {});
         close_diary(*diary);
         EXPECT_EQ(rows_of("ABc.dba", "SELECT date, notes3 FROM diary_entry"),

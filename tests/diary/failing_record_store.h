@@ -84,9 +84,46 @@ class FailingRecordStore final : public RecordStore {
         count();
         m_real->scan_records(index, low, high, visit);
     }
+    void add_activity(const KeptActivity& activity) override {
+        count();
+        m_real->add_activity(activity);
+    }
+    bool has_activity(std::string_view identity) override {
+        count();
+        return m_real->has_activity(identity);
+    }
+    std::vector<KeptActivity> activities_between(std::string_view first,
+                                                 std::string_view last) override {
+        count();
+        return m_real->activities_between(first, last);
+    }
+    std::vector<KeptActivity> activities_on_day(double day) override {
+        count();
+        return m_real->activities_on_day(day);
+    }
     void replace_kept_program(const KeptProgram& program) override {
         count();
         m_real->replace_kept_program(program);
+    }
+    void keep_replaced_program(std::string_view replaced_at) override {
+        count();
+        m_real->keep_replaced_program(replaced_at);
+    }
+    std::vector<std::string> replaced_program_times() override {
+        count();
+        return m_real->replaced_program_times();
+    }
+    std::vector<PlannedDay> replaced_program(std::string_view replaced_at) override {
+        count();
+        return m_real->replaced_program(replaced_at);
+    }
+    bool replan_offered(double week_start) override {
+        count();
+        return m_real->replan_offered(week_start);
+    }
+    void mark_replan_offered(double week_start) override {
+        count();
+        m_real->mark_replan_offered(week_start);
     }
     std::vector<PlannedDay> planned_days(double first, double last) override {
         count();

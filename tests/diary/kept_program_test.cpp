@@ -188,6 +188,49 @@ TEST_F(KeptProgramTest, FileWithTheTableIsRefusedWhenNotADiary) {
     }
 }
 
+// Each program replaced is kept beside the others with the time of its replacement, in the same
+// change as the replacement; the weeks a replan was offered for are kept too. Both tables come
+// with first use, and a diary with them opens as a diary.
+TEST_F(KeptProgramTest, ReplacedProgramsAndOffersAreKeptAcrossReopening) {
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        RecordStore& store = diary->store();
+        store.keep_replaced_program("2027-01-01T00:00:00Z"); // none kept yet: nothing
+        EXPECT_TRUE(store.replaced_program_times().empty());
+        EXPECT_FALSE(store.replan_offered(monday));
+        for (int round = 0; round < 3; ++round) {
+            StoreChange change(store);
+            store.keep_replaced_program("2027-01-0" + std::to_string(round + 1) + "T10:00:00Z");
+            store.replace_kept_program(kept_program_of(plan_from(monday + 7 * round, 2)));
+            change.commit();
+        }
+        {
+            // A replacement that does not land keeps no copy either.
+            StoreChange change(store);
+            store.keep_replaced_program("2027-01-09T10:00:00Z");
+            store.replace_kept_program({});
+        }
+        store.mark_replan_offered(monday);
+        store.mark_replan_offered(monday);
+        close_diary(*diary);
+    }
+    EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
+    auto diary = open_diary(db, opener, "ABc");
+    RecordStore& store = diary->store();
+    // The first round found no program kept; the two after it kept the one before.
+    EXPECT_EQ(store.replaced_program_times(),
+              (std::vector<std::string>{"2027-01-02T10:00:00Z", "2027-01-03T10:00:00Z"}));
+    EXPECT_EQ(store.replaced_program("2027-01-02T10:00:00Z"),
+              kept_program_of(plan_from(monday, 2)));
+    EXPECT_EQ(store.replaced_program("2027-01-03T10:00:00Z"),
+              kept_program_of(plan_from(monday + 7, 2)));
+    EXPECT_TRUE(store.replaced_program("2027-01-09T10:00:00Z").empty());
+    EXPECT_EQ(store.planned_days(0, 1e7), kept_program_of(plan_from(monday + 14, 2)));
+    EXPECT_TRUE(store.replan_offered(monday));
+    EXPECT_FALSE(store.replan_offered(monday + 7));
+    close_diary(*diary);
+}
+
 TEST_F(KeptProgramTest, ReadingsBesideTheCursorLeaveItWhereItIs) {
     auto store = opener.create_store(folder.file("store.dba"), {});
     const IndexHandle index = store->create_index("idx", 3, 8);

@@ -17,8 +17,14 @@ inline void make_layout_older(const std::string& file_name, int version,
                               KeptProgramTable kept = KeptProgramTable::absent) {
     SqliteConnection connection(file_name, SqliteAccess::read_write);
     connection.execute("DROP VIEW IF EXISTS diary_entry");
+    if (version < 4)
+        connection.execute("DROP TABLE IF EXISTS activity");
     if (version < 2 && kept == KeptProgramTable::absent)
         connection.execute("DROP TABLE IF EXISTS kept_program");
+    if (version < 5) {
+        connection.execute("DROP TABLE IF EXISTS replaced_program");
+        connection.execute("DROP TABLE IF EXISTS replan_offer");
+    }
     connection.execute(("PRAGMA user_version = " + std::to_string(version)).c_str());
     connection.close();
 }

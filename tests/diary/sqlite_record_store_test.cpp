@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "diary/diary_schema.h"
+#include "diary/older_layouts.h"
 #include "diary/sqlite_record_store.h"
 #include "full_disk_vfs.h"
 #include "support/error_of.h"
@@ -234,6 +235,34 @@ TEST_F(SqliteStoreTest, FileThatIsNotAStoreIsReportedAndLeftAlone) {
     // A diary of a newer layout says so.
     FatalError error = error_of([&] { opener.open_store(folder.file("newer.dba")); });
     EXPECT_NE(error.report().find("newer layout"), std::string::npos) << error.report();
+}
+
+// A diary made before activities were kept gets their table when it is opened and keeps its
+// records; activities are found by identity, by their start and by their day.
+TEST_F(SqliteStoreTest, AnOlderLayoutGetsTheActivityTableAndKeepsActivities) {
+    RecordRef ref = 0;
+    {
+        auto store = create();
+        ref = store->append_to_chain("chn", record_of("x"));
+        store->close();
+        make_layout_older(file(), 3, KeptProgramTable::present);
+    }
+    auto store = open();
+    EXPECT_EQ(store->read_record(ref), record_of("x"));
+    KeptActivity run{"fit:1:2:0", "2026-03-04T06:30:00Z",
+                     738950,      10000.5,
+                     3000,        3100,
+                     150,         {},
+                     "run",       "fit",
+                     "a/run.fit", "Lake"};
+    store->add_activity(run);
+    EXPECT_TRUE(store->has_activity("fit:1:2:0"));
+    EXPECT_FALSE(store->has_activity("fit:1:2:1"));
+    EXPECT_THROW(store->add_activity(run), FatalError);
+    EXPECT_EQ(store->activities_between("2026-03-04T06:29:00Z", "2026-03-04T06:31:00Z"),
+              std::vector<KeptActivity>{run});
+    EXPECT_TRUE(store->activities_between("2026-03-04T06:31:00Z", "2026-03-05").empty());
+    EXPECT_EQ(store->activities_on_day(738950), std::vector<KeptActivity>{run});
 }
 
 // Two planners on one runner open, change and close the same diary; each waits for the other's

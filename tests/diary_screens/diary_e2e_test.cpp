@@ -306,7 +306,8 @@ TEST(DiaryEndToEnd, ADiaryThatCannotBeWrittenIsPagedAndListedAndKeepsWhatIsTyped
 
     session.keys("Right Right Down Down Enter");
     ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
-    EXPECT_TRUE(session.wait_for("  7  ")) << session.screen_text();
+    // The 7 km are marked: more than 10 % above the 6 km of the day before.
+    EXPECT_TRUE(session.wait_for("  7! ")) << session.screen_text();
     EXPECT_NE(session.screen_text().find("  6  "), std::string::npos) << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("YOUR TRAINING DIARY")) << session.screen_text();

@@ -149,7 +149,8 @@ TEST(GraphScale, TopIsFourRoundStepsReachingTheLargest) {
 }
 
 // Two years of a run each Sunday: the view moves by weeks and screens and stops at both ends.
-TEST_F(DiaryGraphTest, KeysMoveThroughTheWeeksAndStopAtBothEnds) {
+// The wheel moves by a week as Left and Right do: up to earlier weeks.
+TEST_F(DiaryGraphTest, KeysAndTheWheelMoveThroughTheWeeksAndStopAtBothEnds) {
     const double first_sunday = march(22) - 7 * 103;
     for (int w = 0; w < 104; ++w)
         save(run(first_sunday + 7 * w, static_cast<std::int16_t>(10 + w % 5)));
@@ -158,17 +159,24 @@ TEST_F(DiaryGraphTest, KeysMoveThroughTheWeeksAndStopAtBothEnds) {
     const double first_week = monday_of(first_sunday);
     const auto last_shown = [&] { return graph.weeks().back().monday; };
     struct Step {
-        Key key;
+        InputEvent input;
         double last_week;
         KeyResult result;
     };
     using R = KeyResult;
+    const MouseEvent wheel_up = MouseEvent::wheel({10, 40}, MouseAction::wheel_up);
+    const MouseEvent wheel_down = MouseEvent::wheel({10, 40}, MouseAction::wheel_down);
     const Step steps[] = {
         {KeyKind::right, this_week, R::unchanged},
+        {wheel_down, this_week, R::unchanged},
         {KeyKind::left, this_week - 7, R::done},
+        {wheel_up, this_week - 14, R::done},
+        {wheel_down, this_week - 7, R::done},
+        {MouseEvent::click({10, 40}), this_week - 7, R::unchanged},
         {KeyKind::pgup, this_week - 7 - 7 * graph_weeks, R::done},
         {KeyKind::home, first_week + 7 * (graph_weeks - 1), R::done},
         {KeyKind::left, first_week + 7 * (graph_weeks - 1), R::unchanged},
+        {wheel_up, first_week + 7 * (graph_weeks - 1), R::unchanged},
         {KeyKind::pgdn, first_week + 7 * (2 * graph_weeks - 1), R::done},
         {KeyKind::end, this_week, R::done},
         {KeyKind::pgdn, this_week, R::unchanged},
@@ -178,8 +186,10 @@ TEST_F(DiaryGraphTest, KeysMoveThroughTheWeeksAndStopAtBothEnds) {
     };
     EXPECT_EQ(last_shown(), this_week);
     for (const Step& step : steps) {
-        SCOPED_TRACE(to_string(step.key));
-        EXPECT_EQ(graph.handle_key(step.key), step.result);
+        SCOPED_TRACE(testing::PrintToString(step.input));
+        const auto* mouse = std::get_if<MouseEvent>(&step.input);
+        EXPECT_EQ(mouse ? graph.handle_mouse(*mouse) : graph.handle_key(std::get<Key>(step.input)),
+                  step.result);
         EXPECT_EQ(last_shown(), step.last_week);
         EXPECT_EQ(graph.weeks().front().monday, step.last_week - 7 * (graph_weeks - 1));
     }

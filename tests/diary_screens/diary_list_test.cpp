@@ -63,6 +63,30 @@ class DiaryListTest : public OpenDiaryTest {
         save(run(march(3), 12, std::string("\x01\x07\xff\tsteady run today", 20),
                  "a feeling far too long for its column", {" 1 ", "5", ""}));
     }
+    // A run every other day from the day up to 25 March 1992; gives the list's lines newest first:
+    // 0 for a week line, the day for an entry.
+    std::vector<double> save_a_run_every_other_day_from(double first) {
+        std::vector<double> days;
+        {
+            StoreChange change(diary->store());
+            for (double day = first; day <= march(25); day += 2) {
+                const auto record = run(day, static_cast<std::int16_t>(5 + int(day) % 7), "easy");
+                diary->store().insert_key(
+                    diary->index(), diary_key(day),
+                    diary->store().append_to_chain(diary_chain, to_store_record(record)));
+                days.push_back(day);
+            }
+            change.commit();
+        }
+        std::vector<double> lines;
+        for (auto day = days.rbegin(); day != days.rend(); ++day) {
+            if (day == days.rbegin() || monday_of(*day) != monday_of(*(day - 1)))
+                lines.push_back(0);
+            lines.push_back(*day);
+        }
+        return lines;
+    }
+
     // The list's lines as shown in its window.
     std::string shown(const DiaryList& list) {
         screen.open_window(diary_list_window, normal_attribute, 0, "", Rect{0, 0, 25, 80});
@@ -99,14 +123,15 @@ TEST_F(DiaryListTest, WeeksAndEntriesNewestFirstWithoutAProgram) {
     DiaryList list(*diary, clock);
     EXPECT_EQ(shown(list),
               "─ Week of Mar 23, 1992 ───────────────── run    10 km ──────────────────────────\n"
-              " Tue Mar 24, 1992    10  45:30     easy            good\n"
+              " Tue Mar 24, 1992    10  45:30     4:33  easy       good\n"
               "─ Week of Mar 16, 1992 ───────────────── run    29 km ──────────────────────────\n"
-              " Sun Mar 22, 1992    21  1:50:00   long            tired\n"
-              " Wed Mar 18, 1992     8            intervals\n"
+              // 21 km is far above the 12 km of 3 March, the longest of the 30 days before.
+              " Sun Mar 22, 1992    21! 1:50:00   5:14  long       tired\n"
+              " Wed Mar 18, 1992     8                  intervals\n"
               "─ Week of Mar 2, 1992 ────────────────── run    12 km ──────────────────────────\n"
-              " Tue Mar 3, 1992     12  1:05:00   ☺•"
+              " Tue Mar 3, 1992     12  1:05:00   5:25  ☺•"
               "\xc2\xa0"
-              "○steady run  a feeling fa\n");
+              "○steady a feeling fa\n");
     EXPECT_EQ(list.selected_day(), march(24)); // the newest entry, not its week line
     EXPECT_EQ(terminal.keys_left(), 0u);
 }
@@ -115,18 +140,26 @@ TEST_F(DiaryListTest, KeptProgramStandsBesideTheEntriesAndItsWeeks) {
     save_fixture();
     keep_program(*diary, kept_program_of(march_plan()));
     DiaryList list(*diary, clock);
-    // The week of 9 March was planned and not run; the week of 30 March lies ahead.
+    // The week of 9 March was planned and not run; the week of 30 March lies ahead. Planned
+    // running days before today without a run are missed, and each week counts its own.
     EXPECT_EQ(shown(list),
               "─ Week of Mar 23, 1992 ───────────────── run    10 km ──── planned    41 km ────\n"
-              " Tue Mar 24, 1992    10  45:30     easy            good          intervals    8\n"
-              "─ Week of Mar 16, 1992 ───────────────── run    29 km ──── planned    40 km ────\n"
-              " Sun Mar 22, 1992    21  1:50:00   long            tired         long        20\n"
-              " Wed Mar 18, 1992     8            intervals                     rest\n"
-              "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
-              "─ Week of Mar 2, 1992 ────────────────── run    12 km ──── planned    38 km ────\n"
-              " Tue Mar 3, 1992     12  1:05:00   ☺•"
+              " Tue Mar 24, 1992    10  45:30     4:33  easy       good         intervals    8\n"
+              "─ Week of Mar 16, 1992 ── 2 missed ───── run    29 km ──── planned    40 km ────\n"
+              " Sun Mar 22, 1992    21! 1:50:00   5:14  long       tired        long        20\n"
+              " Thu Mar 19, 1992                        missed                  easy        12\n"
+              " Wed Mar 18, 1992     8                  intervals               rest\n"
+              " Tue Mar 17, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 9, 1992 ─── 3 missed ───── run     0 km ──── planned    39 km ────\n"
+              " Sun Mar 15, 1992                        missed                  long        20\n"
+              " Thu Mar 12, 1992                        missed                  easy        11\n"
+              " Tue Mar 10, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 2, 1992 ─── 2 missed ───── run    12 km ──── planned    38 km ────\n"
+              " Sun Mar 8, 1992                         missed                  long        20\n"
+              " Thu Mar 5, 1992                         missed                  easy        10\n"
+              " Tue Mar 3, 1992     12  1:05:00   5:25  ☺•"
               "\xc2\xa0"
-              "○steady run  a feeling fa  intervals    8\n");
+              "○steady a feeling fa intervals    8\n");
 }
 
 // The diary form's planned line follows the date typed into the form; the other fields show what
@@ -187,11 +220,21 @@ TEST_F(DiaryListTest, PlannedWeeksAheadOfTodayAreLeftOut) {
     DiaryList list(*diary, clock);
     EXPECT_EQ(shown(list),
               "─ Week of Apr 6, 1992 ────────────────── run     7 km ──────────────────────────\n"
-              " Wed Apr 8, 1992      7            easy\n"
-              "─ Week of Mar 23, 1992 ───────────────── run     0 km ──── planned    41 km ────\n"
-              "─ Week of Mar 16, 1992 ───────────────── run     0 km ──── planned    40 km ────\n"
-              "─ Week of Mar 9, 1992 ────────────────── run     0 km ──── planned    39 km ────\n"
-              "─ Week of Mar 2, 1992 ────────────────── run     0 km ──── planned    38 km ────\n");
+              " Wed Apr 8, 1992      7                  easy\n"
+              "─ Week of Mar 23, 1992 ── 1 missed ───── run     0 km ──── planned    41 km ────\n"
+              " Tue Mar 24, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 16, 1992 ── 3 missed ───── run     0 km ──── planned    40 km ────\n"
+              " Sun Mar 22, 1992                        missed                  long        20\n"
+              " Thu Mar 19, 1992                        missed                  easy        12\n"
+              " Tue Mar 17, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 9, 1992 ─── 3 missed ───── run     0 km ──── planned    39 km ────\n"
+              " Sun Mar 15, 1992                        missed                  long        20\n"
+              " Thu Mar 12, 1992                        missed                  easy        11\n"
+              " Tue Mar 10, 1992                        missed                  intervals    8\n"
+              "─ Week of Mar 2, 1992 ─── 3 missed ───── run     0 km ──── planned    38 km ────\n"
+              " Sun Mar 8, 1992                         missed                  long        20\n"
+              " Thu Mar 5, 1992                         missed                  easy        10\n"
+              " Tue Mar 3, 1992                         missed                  intervals    8\n");
 }
 
 TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
@@ -207,26 +250,7 @@ TEST_F(DiaryListTest, EmptyDiarySaysSoAndIgnoresMoves) {
 // A diary of a run every other day for a year: the keys move the selection over the lines as a
 // list held whole in memory would.
 TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
-    const double first = *day_number(1991, 3, 25);
-    std::vector<double> days;
-    {
-        StoreChange change(diary->store());
-        for (double day = first; day <= march(25); day += 2) {
-            const auto record = run(day, static_cast<std::int16_t>(5 + int(day) % 7), "easy");
-            diary->store().insert_key(
-                diary->index(), diary_key(day),
-                diary->store().append_to_chain(diary_chain, to_store_record(record)));
-            days.push_back(day);
-        }
-        change.commit();
-    }
-    // The lines newest first: 0 for a week line, the day for an entry.
-    std::vector<double> lines;
-    for (auto day = days.rbegin(); day != days.rend(); ++day) {
-        if (day == days.rbegin() || monday_of(*day) != monday_of(*(day - 1)))
-            lines.push_back(0);
-        lines.push_back(*day);
-    }
+    const std::vector<double> lines = save_a_run_every_other_day_from(*day_number(1991, 3, 25));
     const auto line_of = [&](std::optional<double> day) {
         return day ? std::find(lines.begin(), lines.end(), *day) - lines.begin() : -1;
     };
@@ -280,6 +304,40 @@ TEST_F(DiaryListTest, KeysMoveOverTheLinesAsOverOneLongList) {
     expect_at(0);
 }
 
+// A notch of the wheel scrolls three lines, the selection keeping its row of the screen where it
+// can; clicks leave the list as it is.
+TEST_F(DiaryListTest, TheWheelScrollsThreeLinesANotch) {
+    const std::vector<double> lines = save_a_run_every_other_day_from(*day_number(1991, 10, 1));
+    const auto day_at = [&](std::size_t line) {
+        return lines[line] == 0 ? std::nullopt : std::optional<double>(lines[line]);
+    };
+    DiaryList list(*diary, clock);
+    const std::vector<int> first_row = bar_rows(list);
+    ASSERT_EQ(first_row, std::vector<int>{diary_list_first_row + 1});
+    const MouseEvent down = MouseEvent::wheel({10, 10}, MouseAction::wheel_down);
+    const MouseEvent up = MouseEvent::wheel({10, 10}, MouseAction::wheel_up);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::done);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::done);
+    EXPECT_EQ(list.selected_day(), day_at(7));
+    EXPECT_EQ(bar_rows(list), first_row);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.selected_day(), day_at(4));
+    for (const MouseEvent& other : {MouseEvent::click({5, 5}), MouseEvent::click({24, 0}),
+                                    MouseEvent{{5, 5}, MouseButton::left, MouseAction::release}})
+        EXPECT_EQ(list.handle_mouse(other), KeyResult::unchanged);
+    EXPECT_EQ(list.selected_day(), day_at(4));
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done); // one line left to the top
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::unchanged);
+    EXPECT_EQ(bar_rows(list), std::vector<int>{diary_list_first_row});
+    // At the far end it stops on the last line.
+    list.handle_key(KeyKind::end);
+    EXPECT_EQ(list.handle_mouse(down), KeyResult::unchanged);
+    EXPECT_EQ(list.selected_day(), day_at(lines.size() - 1));
+    EXPECT_EQ(list.handle_mouse(up), KeyResult::done);
+    EXPECT_EQ(list.selected_day(), day_at(lines.size() - 4));
+}
+
 // Enter opens the entry in the diary form, whose planned line shows the kept program's day;
 // leaving the form comes back to the list, on the entry.
 TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
@@ -301,7 +359,7 @@ TEST_F(DiaryListTest, EnterOpensTheEntryInTheDiaryForm) {
     };
     terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // to 22 March
     terminal.then([&] { EXPECT_EQ(terminal.attribute_at(diary_list_first_row + 3, 2), 112); });
-    terminal.keys({KeyKind::down, KeyKind::down, KeyKind::cr}); // a week line: nothing
+    terminal.keys({KeyKind::down, KeyKind::cr}); // a missed day: nothing to open
     terminal.keys({KeyKind::end, KeyKind::cr, KeyKind::esc});
     diary_list_screen(*diary, screen, clock, actions);
     EXPECT_EQ(opened, (std::vector<std::string>{

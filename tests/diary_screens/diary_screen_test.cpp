@@ -161,6 +161,28 @@ TEST_F(DiaryScreenTest, LeavingAtOnceStoresTheLatestAgainInPlace) {
     EXPECT_EQ(store_integrity_check("ABc.dba"), "ok");
 }
 
+// A run typed far above the longest of the 30 days before it is saved with a warning on the
+// form's bottom line in place of the plain confirmation; passing over it again unchanged says
+// nothing more of it, and a run within 10 % is confirmed as any other.
+TEST_F(DiaryScreenTest, RiskyRunIsSavedWithAWarning) {
+    clock.set({2027, 3, 25});
+    auto diary = open_diary(db, opener, "ABc");
+    run(diary, {{typed("1", "3", "2027", "16"), KeyKind::pgup},
+                {typed("10", "3", "2027", "17"), KeyKind::pgup}, // 6 % above: confirmed
+                {typed("1", "2", "2027", "40"), KeyKind::pgup},  // no run before it
+                {typed("20", "3", "2027", "21"), KeyKind::pgup}, // the 40 km lie 47 days back
+                {nothing, KeyKind::pgdn}, // 10 March saved again, then 20 March shown
+                {nothing, KeyKind::pgup}, // 20 March saved again unchanged
+                {nothing, KeyKind::esc}});
+    ASSERT_EQ(notices.size(), 7u);
+    EXPECT_EQ(notices[2], "Saved Wed 10 Mar 2027: 17 km");
+    EXPECT_EQ(notices[4],
+              "Saved: 21 km is 24 % above your longest run of the last 30 days (17 km)");
+    // Shown again unchanged and saved again in place, it is only confirmed.
+    EXPECT_EQ(notices[6], "Saved Sat 20 Mar 2027: 21 km");
+    EXPECT_EQ(stored_days(*diary).size(), 4u);
+}
+
 // A run typed, then the date changed for the next day's run: the first run is saved under its
 // own date before the date changes, once, and each save is confirmed on the form.
 TEST_F(DiaryScreenTest, ChangingTheDateSavesTheRunTypedUnderTheDateItHad) {
@@ -173,11 +195,11 @@ TEST_F(DiaryScreenTest, ChangingTheDateSavesTheRunTypedUnderTheDateItHad) {
     };
     run(diary, {{[&](FactDatabase&) {
                      change("D_date_day", "11"); // nothing typed yet: nothing to save
-                     change("D_dist", "5");
+                     change("D_dist", "6");
                      change("D_notes", "windy");
                      change("D_date_day", "1"); // the 11th is saved first
                      change("D_date_day", "12");
-                     change("D_dist", "6");
+                     change("D_dist", "5");
                      change("D_notes", "calm");
                  },
                  KeyKind::pgup}, // saves the 12th and shows the 11th
@@ -186,17 +208,17 @@ TEST_F(DiaryScreenTest, ChangingTheDateSavesTheRunTypedUnderTheDateItHad) {
                      change("D_date_day", "11");
                  },
                  KeyKind::esc}});
-    EXPECT_EQ(said, (std::vector<std::string>{"", "", "", "Saved Mon 11 Jan 2027: 5 km", "", "", "",
+    EXPECT_EQ(said, (std::vector<std::string>{"", "", "", "Saved Mon 11 Jan 2027: 6 km", "", "", "",
                                               "", ""}));
     EXPECT_EQ(seen, (std::vector<std::string>{"12.1.2027", "11.1.2027"}));
-    EXPECT_EQ(notices, (std::vector<std::string>{"", "Saved Tue 12 Jan 2027: 6 km"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"", "Saved Tue 12 Jan 2027: 5 km"}));
     const auto eleventh = find_entry(*diary, *day_number(2027, 1, 11));
     ASSERT_TRUE(eleventh);
-    EXPECT_EQ(eleventh->distance, 5);
+    EXPECT_EQ(eleventh->distance, 6);
     EXPECT_EQ(eleventh->texts[13], "windy");
     const auto twelfth = find_entry(*diary, *day_number(2027, 1, 12));
     ASSERT_TRUE(twelfth);
-    EXPECT_EQ(twelfth->distance, 6);
+    EXPECT_EQ(twelfth->distance, 5);
     EXPECT_EQ(twelfth->texts[13], "calm");
     EXPECT_EQ(stored_days(*diary).size(), 2u);
 }

@@ -7,7 +7,7 @@
 #include "display/display_folder.h"
 #include "display/print_delivery.h"
 #include "display/printer.h"
-#include "display/save_file.h"
+#include "printout/save_file.h"
 #include "support/scripted_terminal.h"
 #include "ui/screen.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "calc/calendar.h"
-#include "display/print_format.h"
-#include "display/printout.h"
+#include "printout/print_format.h"
+#include "printout/printout.h"
 #include "store/fact_database.h"
 
 namespace {
@@ -89,6 +89,10 @@ TEST(Printout, DayLines) {
         print_day(out, "Mon", c.day);
         EXPECT_EQ(out, std::string(c.expected) + "\n");
     }
+    // A risky run: the mark in the first blank after the distance, the columns as they were.
+    std::string out;
+    print_day(out, "Sun", {"long", "24", "5:30/km", "2:12", ""}, RunMark::risky);
+    EXPECT_EQ(out, "Sun  long       24! 5:30/km    2:12                                     \n");
 }
 
 // A plan of weeks that start on consecutive Mondays from 8 January 1990, each with one run.

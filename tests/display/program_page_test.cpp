@@ -12,6 +12,7 @@
 #include "display/printer.h"
 #include "display/program_page.h"
 #include "forms/form_editor.h"
+#include "printout/printout.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
 #include "support/runner_profile.h"
@@ -162,6 +163,19 @@ TEST_F(ProgramPageTest, TheWeekFormHoldsTheWeeksTexts) {
     EXPECT_EQ(fields[3], "race");
     EXPECT_EQ(fields[4], "10");
     EXPECT_NE(fields[2], "0");
+}
+
+TEST(WeekForm, RiskyDaysHaveTheirDistanceMarkedWhereItFits) {
+    FactDatabase db;
+    WeekRecord week;
+    week.start_date = 739266; // a Monday
+    week.days[1] = {"easy", "8", "5:00/km", " :40", ""};
+    week.days[3] = {"easy", "12", "5:00/km", "1:00", ""};
+    week.days[6] = {"long", "100", "6:00/km", "10:00", ""};
+    fill_week_form(db, week, {739266 + 3, 739266 + 6});
+    EXPECT_EQ(db.get_field("week", "TueDist"), "8");
+    EXPECT_EQ(db.get_field("week", "ThuDist"), "12!");
+    EXPECT_EQ(db.get_field("week", "SunDist"), "100"); // no room for the mark
 }
 
 TEST_F(ProgramPageTest, F10LeavesAsEscDoesAndBothLeadToThePrintBox) {

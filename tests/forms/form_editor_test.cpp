@@ -594,7 +594,7 @@ class IdleKeyboard final : public Terminal {
         timeouts.push_back(timeout);
         return --m_idle_waits < 0;
     }
-    PcKeyCode next_key() override { return PcKeyCode::ordinary(27); }
+    TerminalEvent next_input() override { return PcKeyCode::ordinary(27); }
 
     std::vector<std::chrono::milliseconds> timeouts;
 
@@ -623,6 +623,82 @@ TEST_F(FormEditorTest, WhileIdleItWaitsBlockingAndRedrawsEveryMinute) {
     }
     // Once on opening, once before each of the four waits, once more on leaving.
     EXPECT_EQ(computed, 6);
+}
+
+// Form "t" in its window at (0, 0): the inside starts at screen row 1, column 1, so Num lies on
+// screen row 1 at columns 7 to 9, Pace at 13 to 17, Name on row 2 at 7 to 14, Calc on row 3.
+TEST(FormEditorClicks, AClickMovesTheCursorToTheCharacterOrTheTextsEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> values;
+        std::vector<Position> clicks;
+        const char* active;
+        Position cursor; // in the form
+        int beeps = 0;
+    };
+    const Case cases[] = {
+        {"on a character", {{"Name", "Jo"}}, {{2, 8}}, "Name", {1, 7}},
+        {"beyond the text: just after it", {{"Name", "Jo"}}, {{2, 13}}, "Name", {1, 8}},
+        {"in an empty field: its start", {}, {{1, 16}}, "Pace", {0, 12}},
+        {"in a full field: on its last character", {{"Num", "123"}}, {{1, 9}}, "Num", {0, 8}},
+        {"a field that takes no input: its start", {}, {{3, 9}}, "Calc", {2, 6}},
+        {"a label, the frame, outside the window: nothing",
+         {},
+         {{1, 2}, {0, 0}, {1, 10}, {12, 40}},
+         "Num",
+         {0, 6}},
+        {"from a field that does not fit its type: refused",
+         {{"Num", "4x"}},
+         {{2, 8}},
+         "Num",
+         {0, 6},
+         1},
+        {"within a field that does not fit its type: moves",
+         {{"Num", "4x"}},
+         {{1, 9}},
+         "Num",
+         {0, 8}},
+        {"one click after another", {{"Name", "Jo"}}, {{2, 8}, {1, 14}}, "Pace", {0, 12}},
+    };
+    for (const Case& c : cases) {
+        FreshEditor own;
+        for (const auto& [field, text] : c.values)
+            own.db.set_field("t", field, text);
+        for (const Position& at : c.clicks)
+            own.keys.click(at.row, at.column);
+        own.edit({KeyKind::esc});
+        EXPECT_EQ(own.editor.active_field(), c.active) << c.what;
+        EXPECT_EQ(own.editor.cursor(), c.cursor) << c.what;
+        EXPECT_EQ(own.keys.beeps(), c.beeps) << c.what;
+    }
+}
+
+TEST(FormEditorClicks, KeysAfterAClickActWhereItPutTheCursor) {
+    FreshEditor own;
+    own.db.set_field("t", "Name", "Jo");
+    own.keys.click(2, 8).mouse({{2, 7}, MouseButton::right, MouseAction::press});
+    own.keys.wheel(2, 7, MouseAction::wheel_down);
+    own.edit({ch('a'), KeyKind::tab, KeyKind::esc});
+    EXPECT_EQ(own.db.get_field("t", "Name"), "Ja");
+    EXPECT_EQ(own.editor.active_field(), "Calc");
+}
+
+// The week page turns its weeks with the wheel, as Pg Up and Pg Dn; a form without wheel keys
+// leaves the wheel alone.
+TEST_F(FormEditorTest, TheWheelStandsForTheKeysTheCallerGivesIt) {
+    terminal.wheel(5, 5, MouseAction::wheel_down).key(KeyKind::esc);
+    EXPECT_EQ(edit("w", WeekKeys::on), KeyKind::esc);
+    hooks.wheel = WheelKeys{KeyKind::pgup, KeyKind::pgdn};
+    terminal.wheel(5, 5, MouseAction::wheel_down);
+    EXPECT_EQ(edit("w", WeekKeys::on), KeyKind::pgdn);
+    terminal.wheel(20, 70, MouseAction::wheel_up);
+    EXPECT_EQ(edit("w", WeekKeys::on), KeyKind::pgup);
+    // Refused, as Pg Dn is, while the field does not fit its type.
+    db.set_field("w", "TueDist", "x");
+    db.set_field("w", "WeekNote", "4x");
+    terminal.key(KeyKind::down).wheel(5, 5, MouseAction::wheel_down).key(KeyKind::esc);
+    EXPECT_EQ(edit("w", WeekKeys::on), KeyKind::esc);
+    EXPECT_EQ(terminal.beeps(), 1);
 }
 
 TEST_F(FormEditorTest, AFormWithoutFieldsEndsAtOnce) {

@@ -67,9 +67,13 @@ TEST_F(Package, HoldsTheProgramItsDataAndDocumentsOfOneVersion) {
     // Loaded only when the runner prints or writes a calendar.
     EXPECT_EQ(depends.find("libcups"), std::string::npos) << depends;
     EXPECT_EQ(field("Recommends"), "libcups2, libical3\n");
+    // The console's mouse library too, when its server runs.
+    EXPECT_EQ(depends.find("libgpm"), std::string::npos) << depends;
+    EXPECT_EQ(field("Suggests"), "gpm\n");
 
     const std::string usage = run_command("'" + zarnik() + "' --help");
-    EXPECT_TRUE(usage.starts_with("Usage: zarnik [--seed N | --help | --version]\n")) << usage;
+    EXPECT_TRUE(usage.starts_with("Usage: zarnik [--seed N] [--no-mouse] | --help | --version\n"))
+        << usage;
 }
 
 // The copyright file is the MIT license of LICENSE, in Debian's form.

@@ -15,6 +15,7 @@ TEST(CommandLine, OptionsAndBadUsage) {
         CommandAction action;
         const char* bad_argument;
         std::optional<std::uint64_t> seed = std::nullopt;
+        MouseMode mouse = MouseMode::on;
     };
     const Case cases[] = {
         {{}, CommandAction::run, ""},
@@ -40,12 +41,23 @@ TEST(CommandLine, OptionsAndBadUsage) {
         {{"--seed="}, CommandAction::bad_usage, "--seed="},
         {{"--seedy"}, CommandAction::bad_usage, "--seedy"},
         {{"--seed", "1", "--help"}, CommandAction::help, ""},
+        {{"--no-mouse"}, CommandAction::run, "", std::nullopt, MouseMode::off},
+        {{"--no-mouse", "--seed=3"}, CommandAction::run, "", 3, MouseMode::off},
+        {{"--no-mouse", "--no-mouse"}, CommandAction::run, "", std::nullopt, MouseMode::off},
+        {{"--no-mouse", "--mouse"}, CommandAction::bad_usage, "--mouse"},
+        {{"--no-mouse=yes"}, CommandAction::bad_usage, "--no-mouse=yes"},
+        {{"replan"}, CommandAction::job, ""},
+        {{"replan", "AnSmith", "--help"}, CommandAction::job, ""},
+        {{"--seed", "1", "replan"}, CommandAction::bad_usage, "replan"},
     };
     for (const Case& c : cases) {
         const CommandLine command = parse_command_line(c.arguments);
         EXPECT_EQ(command.action, c.action) << testing::PrintToString(c.arguments);
         EXPECT_EQ(command.bad_argument, c.bad_argument);
         EXPECT_EQ(command.seed, c.action == CommandAction::run ? c.seed : command.seed);
+        if (c.action == CommandAction::run) {
+            EXPECT_EQ(command.mouse, c.mouse) << testing::PrintToString(c.arguments);
+        }
     }
 }
 

@@ -21,9 +21,11 @@
 #include "display/printer.h"
 #include "inputs/runner_file.h"
 #include "planning/kept_plan.h"
+#include "shell/menu_definition.h"
 #include "shell/planner.h"
 #include "store/fact_file.h"
 #include "store/fatal_error.h"
+#include "support/runner_profile.h"
 #include "support/scripted_terminal.h"
 #include "support/test_files.h"
 #include "ui/screen.h"
@@ -334,7 +336,7 @@ TEST_F(PlannerTest, HelpShowsTheMainMenuHelpBelowTheBar) {
 TEST_F(PlannerTest, SelectionsWithoutAnActionDoNothing) {
     planner.start_up();
     // Selections without a row do nothing.
-    for (const MenuSelection& selection : {MenuSelection{3, 0}, {6, 0}, {2, 8}})
+    for (const MenuSelection& selection : {MenuSelection{3, 0}, {6, 0}, {2, 9}})
         planner.menu_action(selection);
     EXPECT_EQ(screen.open_window_count(), 0);
 }
@@ -441,6 +443,29 @@ TEST_F(PlannerTest, PlanAProgramShowsTheWeeksInTheFormAndPrints) {
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
+// A notch of the wheel turns the program's page by a week, as Pg Up and Pg Dn do.
+TEST_F(PlannerTest, TheWheelTurnsTheProgramsWeeks) {
+    planner.start_up();
+    std::vector<std::string> weeks_left;
+    const auto keep = [&] {
+        const std::string row = terminal.row_text(13);
+        const auto at = row.find("Weeks to race day : ");
+        weeks_left.push_back(at == std::string::npos ? row : row.substr(at + 20, 2));
+    };
+    terminal.then(keep);
+    terminal.wheel(15, 40, MouseAction::wheel_down).wheel(2, 2, MouseAction::wheel_down).then(keep);
+    terminal.wheel(15, 40, MouseAction::wheel_up).then(keep);
+    terminal.click(15, 40).then(keep);
+    terminal.key(KeyKind::esc).key(KeyKind::esc);
+    planner.menu_action({2, 1});
+    const int weeks = db().get_int("no_weeks");
+    ASSERT_GE(weeks, 3);
+    const auto shown = [](int n) { return std::to_string(n) + (n < 10 ? " " : ""); };
+    EXPECT_EQ(weeks_left, (std::vector<std::string>{shown(weeks), shown(weeks - 2),
+                                                    shown(weeks - 1), shown(weeks - 1)}));
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
 // The program designed for a runner with a name is kept in the runner's diary, each design in
 // place of the one before; a runner without a name keeps nothing.
 TEST_F(PlannerTest, PlanAProgramKeepsItInTheRunnersDiary) {
@@ -471,6 +496,64 @@ TEST_F(PlannerTest, PlanAProgramKeepsItInTheRunnersDiary) {
     plan_once();
     for (const auto& entry : fs::directory_iterator("."))
         EXPECT_NE(entry.path().extension(), ".dba") << entry.path();
+}
+
+// Replan from Diary: the window shows old and new side by side; Esc leaves the kept program and
+// the profile as they were, Enter keeps the new program, takes the diary's weekly distance and
+// longest run into the profile and shows the program page.
+TEST_F(PlannerTest, ReplanFromTheMenuChangesNothingOnEscAndKeepsTheNewPlanOnEnter) {
+    planner.start_up();
+    runner_with_a_10_km_in_40();
+    db().set_field("input", "FirstName", "anne");
+    db().set_field("input", "LastName", "smith");
+    db().set_field("race_goal", "GoalDist", "10");
+    set_race_in_weeks(db(), clock, 10);
+    terminal.keys({KeyKind::esc, KeyKind::esc}); // the weeks, then the print box
+    planner.menu_action({2, 1});
+    const auto kept_now = [&] {
+        FactDatabase other;
+        auto diary = open_diary(other, diary_store, "ansmith");
+        const KeptProgram kept = kept_program(*diary);
+        close_diary(*diary);
+        return kept;
+    };
+    {
+        FactDatabase other;
+        auto diary = open_diary(other, diary_store, "ansmith");
+        const double today = today_day_number(clock);
+        for (const auto& [day, km] : {std::pair{today - 10, 8}, {today - 3, 10}}) {
+            DiaryRecord run;
+            run.day = day;
+            run.distance = static_cast<std::int16_t>(km);
+            save_entry(*diary, day, run);
+        }
+        close_diary(*diary);
+    }
+    const KeptProgram planned = kept_now();
+
+    terminal.then([&] {
+        EXPECT_NE(terminal.screen_text().find("REPLAN FROM YOUR DIARY"), std::string::npos);
+        EXPECT_NE(terminal.screen_text().find("Last 14 days: 18 km, 9 a week"), std::string::npos)
+            << terminal.screen_text();
+    });
+    terminal.keys({KeyKind::esc});
+    planner.menu_action({2, program_item::replan});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(kept_now(), planned);
+    EXPECT_EQ(db().get_field("input", "WeekDist"), "30");
+
+    terminal.keys({KeyKind::cr});
+    terminal.then([&] {
+        EXPECT_NE(terminal.screen_text().find("Weeks to race day"), std::string::npos)
+            << terminal.screen_text();
+    });
+    terminal.keys({KeyKind::esc, KeyKind::esc}); // the weeks, then the print box
+    planner.menu_action({2, program_item::replan});
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_NE(kept_now(), planned);
+    EXPECT_EQ(db().get_field("input", "WeekDist"), "9");
+    EXPECT_EQ(db().get_field("input", "LongRun"), "10");
+    EXPECT_EQ(screen.open_window_count(), 0);
 }
 
 TEST_F(PlannerTest, DiaryWithoutANameAsksForOne) {

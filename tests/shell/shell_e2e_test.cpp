@@ -25,6 +25,7 @@ namespace {
 struct Start {
     std::string environment = "TERM=tmux-256color LC_ALL=C.UTF-8";
     std::string program = ZARNIK_BINARY;
+    std::string arguments;   // such as "--no-mouse"
     std::string redirection; // such as "< /dev/null"
     std::string before;      // shell commands run in the folder first
     int columns = 80;
@@ -77,8 +78,8 @@ class PlannerSession : public TmuxSession {
         std::string script = how.before;
         for (int run = 1; run <= how.runs; ++run)
             script += std::string(run > 1 ? "read next\n" : "") + "env " + how.environment + " '" +
-                      how.program + "' " + how.redirection + "\necho \"exit status $? of run " +
-                      std::to_string(run) + "\"\n";
+                      how.program + "' " + how.arguments + " " + how.redirection +
+                      "\necho \"exit status $? of run " + std::to_string(run) + "\"\n";
         start(script + "stty -a\n", how.columns, how.rows);
     }
 
@@ -99,7 +100,8 @@ const std::string runner_named = "screen(\"input\",value(\"FirstName\",\"Anne\")
                                  "screen(\"input\",value(\"LastName\",\"Mortimer\"))\r\n"
                                  "screen(\"input\",value(\"WeekDist\",\"42\"))\r\n";
 
-// The modes a shell needs back, the cursor shown, the full-screen mode left, no frame left over.
+// The modes a shell needs back, the cursor shown, the full-screen mode left, mouse reporting off,
+// no frame left over.
 void expect_terminal_restored(const TmuxSession& session) {
     ASSERT_TRUE(session.wait_for("icanon")) << session.screen_text();
     const std::string text = session.screen_text();
@@ -107,7 +109,9 @@ void expect_terminal_restored(const TmuxSession& session) {
         EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\\s)") + mode + "(\\s|$)")))
             << mode << " is off:\n"
             << text;
-    EXPECT_EQ(session.tmux("display -p -t e2e '#{cursor_flag} #{alternate_on}'"), "1 0\n");
+    EXPECT_EQ(session.tmux("display -p -t e2e '#{cursor_flag} #{alternate_on} #{mouse_any_flag} "
+                           "#{mouse_sgr_flag}'"),
+              "1 0 0 0\n");
     EXPECT_EQ(text.find("┌"), std::string::npos) << text;
     EXPECT_EQ(text.find("Quit"), std::string::npos) << text;
 }
@@ -151,7 +155,8 @@ TEST_F(ShellEndToEnd, MenuBarProgramCurtainHelpAndQuit) {
     rows = session.rows();
     ASSERT_GE(rows.size(), 25u);
     EXPECT_EQ(rows[3], "                       │Plan a Program       │");
-    EXPECT_EQ(rows[10], "                       └─────────────────────┘");
+    EXPECT_EQ(rows[10], "                       │Replan from Diary    │");
+    EXPECT_EQ(rows[11], "                       └─────────────────────┘");
     EXPECT_EQ(rows[20].substr(0, 18), "│   Running Days");
 
     session.keys("F1");
@@ -180,6 +185,7 @@ TEST_F(ShellEndToEnd, AMissingDataFileEndsWithItsReportAfterTheTerminalIsBack) {
     // POSIX keeps the low 8 bits of 7002.
     EXPECT_NE(text.find("exit status 90"), std::string::npos) << text;
     EXPECT_EQ(text.find("┌"), std::string::npos) << text;
+    expect_terminal_restored(session);
 }
 
 TEST_F(ShellEndToEnd, TheProfileIsSavedAtQuitAndComesBackWithTheName) {
@@ -439,6 +445,142 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
     ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0 of run 2")) << session.screen_text();
+}
+
+// What a terminal sends for the mouse at the screen cell (from 0) in the extended form, "M" for
+// a press or a notch of the wheel and "m" for a release, each report in one piece.
+std::string mouse_report(int button, int row, int column, char final) {
+    return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
+           std::to_string(row + 1) + final;
+}
+
+void send_bytes(const TmuxSession& session, const std::string& bytes) {
+    std::string hex;
+    for (const char c : bytes) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
+        hex += byte;
+    }
+    session.tmux("send-keys -t e2e -H " + hex);
+}
+
+// A click of the left button: the press and the release.
+void click(const TmuxSession& session, int row, int column) {
+    send_bytes(session, mouse_report(0, row, column, 'M') + mouse_report(0, row, column, 'm'));
+}
+
+void wheel_down(const TmuxSession& session, int row, int column) {
+    send_bytes(session, mouse_report(65, row, column, 'M'));
+}
+
+std::string mouse_flags(const TmuxSession& session) {
+    return session.tmux("display -p -t e2e '#{mouse_any_flag} #{mouse_sgr_flag}'");
+}
+
+// The menus, a day list, the help viewer and a form by the mouse alone, then Quit: mouse reporting
+// is on while the planner has the screen and off after it.
+TEST_F(ShellEndToEnd, TheMouseChoosesMenusDaysAndFieldsAndScrollsTheHelp) {
+    PlannerSession session(all_data_files);
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    EXPECT_EQ(mouse_flags(session), "1 1\n");
+    click(session, 1, 24); // Program
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    click(session, 6, 30); // Long Run Day
+    ASSERT_TRUE(session.wait_for("What day would you like to do a long run ?"))
+        << session.screen_text();
+    click(session, 6, 60); // Tuesday
+    ASSERT_TRUE(session.wait_for_gone("Long Run Day")) << session.screen_text();
+    click(session, 1, 24);
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    EXPECT_NE(session.rows().at(21).find("Tue"), std::string::npos) << session.screen_text();
+    click(session, 15, 5); // outside: closed as with Esc
+    ASSERT_TRUE(session.wait_for_gone("CURRENT GOAL")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_gone("Plan a Program"));
+
+    click(session, 1, 54); // Help
+    ASSERT_TRUE(session.wait_for("Welcome to your personal running planner."))
+        << session.screen_text();
+    // The text fills its window: made smaller first, it has lines to scroll by.
+    session.keys("S-F10 Up Up Up Up Up Enter");
+    ASSERT_TRUE(session.wait_for("F5-Zoom")) << session.screen_text();
+    wheel_down(session, 10, 20);
+    ASSERT_TRUE(session.wait_for_gone("Welcome to your personal running planner."))
+        << session.screen_text();
+    EXPECT_NE(session.rows().at(4).find("│menu with the Down arrow."), std::string::npos)
+        << session.screen_text();
+    session.keys("F10");
+    ASSERT_TRUE(session.wait_for_gone("Using the planner")) << session.screen_text();
+
+    click(session, 1, 10); // Input
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    click(session, 3, 58); // the last name, before the first
+    session.keys("Smith");
+    click(session, 3, 30); // the first name, past its end
+    session.keys("Jo");
+    ASSERT_TRUE(session.wait_for("First name :  Jo")) << session.screen_text();
+    EXPECT_NE(session.rows().at(3).find("Last name :  Smith"), std::string::npos)
+        << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    click(session, 1, 67); // Quit
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    expect_terminal_restored(session);
+    EXPECT_EQ(session.runner_files(), std::vector<std::string>{"JoSmith.set"});
+}
+
+// With --no-mouse the terminal is never asked for the mouse, and bytes that look like its
+// reports change nothing.
+TEST_F(ShellEndToEnd, WithNoMouseTheTerminalKeepsTheMouse) {
+    Start start;
+    start.arguments = "--no-mouse";
+    PlannerSession session(all_data_files, start);
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    EXPECT_EQ(mouse_flags(session), "0 0\n");
+    click(session, 1, 24);
+    session.keys("Right Down");
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    EXPECT_EQ(session.rows().at(3), "                       │Plan a Program       │");
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("CURRENT GOAL")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    expect_terminal_restored(session);
+}
+
+// Stopped from outside (Ctrl-Z is a key in the planner), the planner gives the shell its
+// terminal back, mouse reporting off; continued with fg it draws its screen again and answers
+// the mouse as before.
+TEST_F(ShellEndToEnd, AStopGivesTheShellItsTerminalAndFgBringsThePlannerBack) {
+    TmuxSession session("zarnik-shell-e2e");
+    for (const std::string& name : all_data_files)
+        fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, session.folder() / name);
+    std::ofstream(session.folder() / "stop.sh")
+        << "set -m\n"
+        << "env TERM=tmux-256color LC_ALL=C.UTF-8 '" << ZARNIK_BINARY << "'\n"
+        << "echo \"stopped with $?\"; stty -a; read answer\n"
+        << "fg; echo \"exit status $?\"; stty -a\n";
+    session.start("bash stop.sh\n", 80, 25);
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Right Down");
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    // The pane's script runs bash, which runs the planner.
+    const pid_t shell = session.program_pid();
+    ASSERT_GT(shell, 0);
+    const pid_t planner = TmuxSession::first_child(shell);
+    ASSERT_GT(planner, 0);
+    ASSERT_EQ(::kill(planner, SIGTSTP), 0);
+    ASSERT_TRUE(session.wait_for("stopped with 148")) << session.screen_text();
+    expect_terminal_restored(session);
+
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("CURRENT GOAL")) << session.screen_text();
+    EXPECT_EQ(session.rows().at(3), "                       │Plan a Program       │");
+    EXPECT_EQ(mouse_flags(session), "1 1\n");
+    click(session, 15, 5);
+    ASSERT_TRUE(session.wait_for_gone("CURRENT GOAL")) << session.screen_text();
+    click(session, 1, 67);
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    expect_terminal_restored(session);
 }
 
 // Types the runner's names into the personal details and loads the runner's file with Enter.

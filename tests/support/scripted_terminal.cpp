@@ -21,6 +21,20 @@ ScriptedTerminal& ScriptedTerminal::key(Key key) {
     return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::mouse(const MouseEvent& event) {
+    m_script.emplace_back(event);
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::click(int row, int column) {
+    mouse(MouseEvent::click({row, column}));
+    return mouse({{row, column}, MouseButton::left, MouseAction::release});
+}
+
+ScriptedTerminal& ScriptedTerminal::wheel(int row, int column, MouseAction notch) {
+    return mouse(MouseEvent::wheel({row, column}, notch));
+}
+
 ScriptedTerminal& ScriptedTerminal::type(std::string_view pc_text) {
     for (const char c : pc_text) {
         const auto byte = static_cast<std::uint8_t>(c == '\n' ? '\r' : c);
@@ -40,8 +54,9 @@ ScriptedTerminal& ScriptedTerminal::end_session(EndReason reason, const std::str
 
 std::size_t ScriptedTerminal::keys_left() const {
     return static_cast<std::size_t>(
-        std::count_if(m_script.begin(), m_script.end(),
-                      [](const Step& step) { return std::holds_alternative<Key>(step); }));
+        std::count_if(m_script.begin(), m_script.end(), [](const Step& step) {
+            return !std::holds_alternative<std::function<void()>>(step);
+        }));
 }
 
 std::string ScriptedTerminal::row_text(int row) const {
@@ -79,17 +94,19 @@ bool ScriptedTerminal::wait_for_key(std::chrono::milliseconds /*timeout*/) {
     return false;
 }
 
-PcKeyCode ScriptedTerminal::next_key() {
+TerminalEvent ScriptedTerminal::next_input() {
     if (!run_steps())
         throw ScriptExhausted("the program asked for a key after the script had ended");
     m_idle_polls = 0;
-    const Key key = std::get<Key>(m_script.front());
+    const Step step = m_script.front();
     m_script.pop_front();
-    return pc_code_for(key);
+    if (const Key* key = std::get_if<Key>(&step))
+        return pc_code_for(*key);
+    return std::get<MouseEvent>(step);
 }
 
 bool ScriptedTerminal::run_steps() {
-    while (!m_script.empty() && !std::holds_alternative<Key>(m_script.front())) {
+    while (!m_script.empty() && std::holds_alternative<std::function<void()>>(m_script.front())) {
         const auto step = std::get<std::function<void()>>(std::move(m_script.front()));
         m_script.pop_front();
         step();

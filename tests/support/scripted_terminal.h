@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "ui/key.h"
+#include "ui/mouse_event.h"
 #include "ui/screen_grid.h"
 #include "ui/terminal.h"
 
@@ -43,6 +44,12 @@ class ScriptedTerminal final : public Terminal {
     // Appends keys to the script.
     ScriptedTerminal& keys(std::initializer_list<Key> keys);
     ScriptedTerminal& key(Key key);
+    // Appends a mouse event, as the terminal reports it (screen cells from 0).
+    ScriptedTerminal& mouse(const MouseEvent& event);
+    // Appends a press of the left button at the screen cell and its release.
+    ScriptedTerminal& click(int row, int column);
+    // Appends one notch of the wheel at the screen cell.
+    ScriptedTerminal& wheel(int row, int column, MouseAction notch);
     // Appends one key per byte of the PC text: "\r" and "\n" are Enter, "\t" Tab, "\b" Backspace,
     // every other byte the char key (or the key value the PC gives that byte).
     ScriptedTerminal& type(std::string_view pc_text);
@@ -52,6 +59,7 @@ class ScriptedTerminal final : public Terminal {
     // user leaving the too-small notice: the waiting program gets SessionEnd.
     ScriptedTerminal& end_session(EndReason reason, const std::string& report = {});
 
+    // Keys and mouse events not read yet.
     std::size_t keys_left() const;
     void set_idle_limit(int polls) { m_idle_limit = polls; }
 
@@ -70,11 +78,11 @@ class ScriptedTerminal final : public Terminal {
     void show(const ScreenGrid& grid, Position cursor) override;
     void beep() override { ++m_beeps; }
     bool wait_for_key(std::chrono::milliseconds timeout) override;
-    PcKeyCode next_key() override;
+    TerminalEvent next_input() override;
 
   private:
-    using Step = std::variant<Key, std::function<void()>>;
-    // Runs the steps at the head of the script; true when a key is next.
+    using Step = std::variant<Key, MouseEvent, std::function<void()>>;
+    // Runs the steps at the head of the script; true when a key or mouse event is next.
     bool run_steps();
 
     std::deque<Step> m_script;

@@ -71,4 +71,20 @@ TEST(ScriptedTerminal, AnEndedSessionReachesEitherWait) {
     }
 }
 
+// Mouse events come between the keys as the script has them; read_key passes them over, and
+// read_input drops those off the 80 x 25 screen (a larger terminal).
+TEST(ScriptedTerminal, MouseEventsComeBetweenTheKeys) {
+    ScriptedTerminal terminal;
+    terminal.click(2, 10).key(KeyKind::cr).mouse(MouseEvent::click({25, 0}));
+    terminal.mouse(MouseEvent::click({0, 80})).wheel(24, 79, MouseAction::wheel_up);
+    terminal.wheel(3, 4, MouseAction::wheel_down).key(KeyKind::esc);
+    Screen screen(terminal);
+    EXPECT_EQ(terminal.keys_left(), 8u);
+    EXPECT_EQ(screen.read_input(), InputEvent(MouseEvent::click({2, 10})));
+    EXPECT_EQ(screen.read_key(), KeyKind::cr);
+    EXPECT_EQ(screen.read_input(), InputEvent(MouseEvent::wheel({24, 79}, MouseAction::wheel_up)));
+    EXPECT_EQ(screen.read_key(), KeyKind::esc);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
 } // namespace

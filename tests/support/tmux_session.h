@@ -98,9 +98,12 @@ class TmuxSession {
     }
     // The program the pane's script runs: the only child of the pane's shell; 0 when none.
     pid_t program_pid() const {
-        const std::string shell = tmux("display -p -t e2e '#{pane_pid}'");
-        std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
-                               std::to_string(std::stoi(shell)) + "/children");
+        return first_child(std::stoi(tmux("display -p -t e2e '#{pane_pid}'")));
+    }
+    // The first child of the process; 0 when it has none.
+    static pid_t first_child(pid_t parent) {
+        std::ifstream children("/proc/" + std::to_string(parent) + "/task/" +
+                               std::to_string(parent) + "/children");
         pid_t pid = 0;
         children >> pid;
         return pid;

@@ -195,6 +195,120 @@ TEST(KeyParser, PrefixesWaitForMoreUnlessTheInputIsComplete) {
     EXPECT_EQ(up.length, 3u);
 }
 
+KeyParserOptions with_mouse() {
+    KeyParserOptions options;
+    options.mouse = MouseMode::on;
+    return options;
+}
+
+MouseEvent press(int row, int column, MouseButton button = MouseButton::left) {
+    return {{row, column}, button, MouseAction::press};
+}
+MouseEvent release(int row, int column, MouseButton button = MouseButton::left) {
+    return {{row, column}, button, MouseAction::release};
+}
+
+// Rows and columns of the reports count from 1, those of the events from 0.
+TEST(KeyParser, MouseReports) {
+    struct Case {
+        std::string bytes;
+        std::vector<InputEvent> inputs;
+    };
+    const MouseEvent wheel_up = MouseEvent::wheel({4, 9}, MouseAction::wheel_up);
+    const MouseEvent wheel_down = MouseEvent::wheel({4, 9}, MouseAction::wheel_down);
+    const Case cases[] = {
+        // The extended form: a release says its button.
+        {"\x1b[<0;10;5M", {press(4, 9)}},
+        {"\x1b[<0;10;5m", {release(4, 9)}},
+        {"\x1b[<1;1;1M", {press(0, 0, MouseButton::middle)}},
+        {"\x1b[<2;80;25M", {press(24, 79, MouseButton::right)}},
+        {"\x1b[<2;80;25m", {release(24, 79, MouseButton::right)}},
+        {"\x1b[<64;10;5M", {wheel_up}},
+        {"\x1b[<65;10;5M", {wheel_down}},
+        // Shift, Alt and Ctrl held do not change the click.
+        {"\x1b[<16;10;5M", {press(4, 9)}},
+        {"\x1b[<4;10;5M", {press(4, 9)}},
+        // Columns past 223, which the X10 form cannot carry, and cells off any screen.
+        {"\x1b[<0;300;5M", {press(4, 299)}},
+        {"\x1b[<0;99999999999;5M", {press(4, 99999)}},
+        // The X10 form: 32 plus button, column and row; its release has no button.
+        {"\x1b[M *%", {press(4, 9)}},
+        {"\x1b[M#*%", {release(4, 9, MouseButton::none)}},
+        {"\x1b[M\x22!!", {press(0, 0, MouseButton::right)}},
+        {"\x1b[M`*%", {wheel_up}},
+        {"\x1b[Ma*%", {wheel_down}},
+        {"\x1b[M \xff\xff", {press(222, 222)}},
+        // Keys before and after a report, and two reports in one read.
+        {"a\x1b[<0;10;5M\r", {Key::character('a'), press(4, 9), KeyKind::cr}},
+        {"\x1b[<0;10;5M\x1b[<0;10;5m", {press(4, 9), release(4, 9)}},
+        {"\x1b[M *%\x1b[A", {press(4, 9), KeyKind::up}},
+        // What the program does not use is no key either: movements, the sideways wheel, the
+        // extra buttons, a wheel "release", no cell, broken reports.
+        {"\x1b[<35;10;5M", {}},
+        {"\x1b[<32;10;5M", {}},
+        {"\x1b[<66;10;5M", {}},
+        {"\x1b[<67;10;5M", {}},
+        {"\x1b[<128;10;5M", {}},
+        {"\x1b[<64;10;5m", {}},
+        {"\x1b[<0;0;5M", {}},
+        {"\x1b[<0;10;0M", {}},
+        {"\x1b[<0;10M", {}},
+        {"\x1b[<0;10;5;7M", {}},
+        {"\x1b[<0;1x0;5Mb",
+         {Key::character('0'), Key::character(';'), Key::character('5'), Key::character('M'),
+          Key::character('b')}},
+        {"\x1b[<0;10;5~x", {Key::character('x')}},
+        {"\x1b[M   ", {}},
+        {"\x1b[M\x1f*%", {}},
+        {"\x1b[Mc*%", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(inputs_from_bytes(c.bytes, with_mouse()), c.inputs)
+            << testing::PrintToString(c.bytes);
+}
+
+// With the mouse off the terminal was never asked for reports: the bytes read as they always did
+// (an X10 "ESC [ M" is F1 on some terminals).
+TEST(KeyParser, WithTheMouseOffReportsReadAsBefore) {
+    EXPECT_EQ(keys_from_bytes("\x1b[<0;10;5M"), std::vector<Key>{KeyKind::otherspec});
+    EXPECT_EQ(keys_from_bytes("\x1b[M *%"),
+              (std::vector<Key>{KeyKind::otherspec, Key::character(' '), Key::character('*'),
+                                Key::character('%')}));
+    EXPECT_EQ(parse_key("\x1b[<0;1", {}, InputEnd::more_may_follow).status,
+              ParseStatus::incomplete);
+}
+
+// A report cut between two reads waits for its rest; what is left when the input is complete is
+// dropped whole rather than read as an Esc and characters, which would close a menu.
+TEST(KeyParser, AReportCutInTwoWaitsForItsRest) {
+    const std::string report = "\x1b[<0;10;5M";
+    for (std::size_t cut = 1; cut < report.size(); ++cut) {
+        const std::string head = report.substr(0, cut);
+        EXPECT_EQ(parse_key(head, with_mouse(), InputEnd::more_may_follow).status,
+                  ParseStatus::incomplete)
+            << cut;
+        if (cut >= 3) {
+            EXPECT_EQ(inputs_from_bytes(head, with_mouse()), std::vector<InputEvent>{}) << cut;
+        }
+    }
+    const std::string x10 = "\x1b[M *%";
+    for (std::size_t cut = 3; cut < x10.size(); ++cut) {
+        EXPECT_EQ(parse_key(x10.substr(0, cut), with_mouse(), InputEnd::more_may_follow).status,
+                  ParseStatus::incomplete)
+            << cut;
+        EXPECT_EQ(parse_key(x10.substr(0, cut), with_mouse(), InputEnd::complete).status,
+                  ParseStatus::ignored)
+            << cut;
+    }
+    const ParseResult whole = parse_key(report + "x", with_mouse(), InputEnd::more_may_follow);
+    EXPECT_EQ(whole.status, ParseStatus::mouse);
+    EXPECT_EQ(whole.length, report.size());
+    // A run of digits that never ends is noise, not a report.
+    EXPECT_EQ(
+        parse_key("\x1b[<" + std::string(40, '1'), with_mouse(), InputEnd::more_may_follow).status,
+        ParseStatus::ignored);
+}
+
 TEST(KeyParser, DialectFollowsTerm) {
     EXPECT_EQ(dialect_for_term("linux"), KeyDialect::linux_console);
     EXPECT_EQ(dialect_for_term("xterm-256color"), KeyDialect::xterm);

@@ -29,13 +29,43 @@ TEST_F(MessageBox, ALongTextFillsTheScreenWidthAndNoMore) {
     }
 }
 
+// The box of "Hello" at row 12 covers rows 12 to 15 and columns 37 to 43, frame included.
+TEST_F(MessageBox, AClickInTheBoxCountsAsTheKeyItWaitsFor) {
+    const MouseEvent passed_over[] = {
+        MouseEvent::click({11, 40}),
+        MouseEvent::click({16, 40}),
+        MouseEvent::click({13, 36}),
+        MouseEvent::click({13, 44}),
+        {{13, 40}, MouseButton::left, MouseAction::release},
+        {{13, 40}, MouseButton::right, MouseAction::press},
+        MouseEvent::wheel({13, 40}, MouseAction::wheel_down),
+    };
+    for (const MouseEvent& mouse : passed_over)
+        terminal.mouse(mouse);
+    terminal.mouse(MouseEvent::click({12, 37})).key(Key::character('z'));
+    message_box(screen, 12, "Hello");
+    EXPECT_EQ(terminal.keys_left(), 1u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+    EXPECT_EQ(screen.read_key(), Key::character('z'));
+
+    terminal.click(15, 43).key(Key::character('z'));
+    message_box(screen, 12, "Hello");
+    // The click's release is left for whatever reads next, which passes it over.
+    EXPECT_EQ(terminal.keys_left(), 2u);
+    EXPECT_EQ(screen.read_key(), Key::character('z'));
+
+    // A box of its own place gives no key when a click ended it.
+    terminal.click(4, 12);
+    EXPECT_EQ(message_box(screen, Rect{3, 10, 4, 12}, {"question"}), std::nullopt);
+}
+
 // A box of its own place has a line on each inside row and gives back the key that ended it; a
 // notice shows at once and takes its window away when it is closed.
 TEST_F(MessageBox, ABoxAtItsPlaceAndANotice) {
     std::string rows;
     terminal.then([&] { rows = row_text(screen.grid(), 4) + "\n" + row_text(screen.grid(), 5); })
         .key(Key::character('c'));
-    const Key key = message_box(screen, Rect{3, 10, 4, 12}, {"question", "hint"});
+    const std::optional<Key> key = message_box(screen, Rect{3, 10, 4, 12}, {"question", "hint"});
     EXPECT_EQ(key, Key::character('c'));
     EXPECT_EQ(rows, "          │question  │\n          │hint      │");
     EXPECT_EQ(screen.open_window_count(), 0);

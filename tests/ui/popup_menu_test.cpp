@@ -130,6 +130,54 @@ TEST_F(PopupMenu, MultiMenuListsTheLatestTickFirst) {
     EXPECT_FALSE(screen.window_exists(81));
 }
 
+// The window at (4, 55) has the items on rows 5 (Monday) to 11 (Sunday), columns 56 to 71.
+TEST_F(PopupMenu, AClickOnAnItemChoosesItAndElsewhereDoesNothing) {
+    struct Case {
+        std::vector<MouseEvent> mouse;
+        int chosen;
+    };
+    const Case cases[] = {
+        {{MouseEvent::click({6, 56})}, 2},
+        {{MouseEvent::click({11, 71})}, 7},
+        // The frame, outside the window, other buttons, releases and the wheel: nothing; the
+        // keys after them still count.
+        {{MouseEvent::click({4, 60}),
+          MouseEvent::click({12, 60}),
+          MouseEvent::click({7, 55}),
+          MouseEvent::click({7, 72}),
+          MouseEvent::click({0, 0}),
+          {{7, 60}, MouseButton::right, MouseAction::press},
+          {{7, 60}, MouseButton::left, MouseAction::release},
+          MouseEvent::wheel({7, 60}, MouseAction::wheel_up),
+          MouseEvent::click({9, 60})},
+         5},
+    };
+    for (const Case& c : cases) {
+        for (const MouseEvent& event : c.mouse)
+            terminal.mouse(event);
+        EXPECT_EQ(choose(), c.chosen);
+    }
+    terminal.then([this] { EXPECT_EQ(terminal.attribute_at(9, 56), 112); });
+    terminal.mouse(MouseEvent::click({12, 60})).key(KeyKind::up).key(KeyKind::cr);
+    EXPECT_EQ(choose(5), 4);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
+TEST_F(PopupMenu, AClickTicksAnItemOrTakesItsTickAway) {
+    terminal.click(6, 60).click(9, 60);
+    terminal.then([this] {
+        EXPECT_EQ(terminal.attribute_at(6, 56), 112);
+        EXPECT_EQ(terminal.attribute_at(9, 56), 112);
+        EXPECT_EQ(terminal.shown_cursor(), (Position{9, 56}));
+    });
+    terminal.click(6, 60).click(4, 60).key(KeyKind::cr).key(Key::fkey(10));
+    // Tuesday ticked, Friday ticked, Tuesday unticked; the frame is no item; Enter then ticks
+    // Tuesday again, where the last click left the cursor.
+    EXPECT_EQ(tick().ticked, (std::vector<int>{2, 5}));
+    terminal.click(11, 60).key(KeyKind::up).key(KeyKind::cr).key(Key::fkey(10));
+    EXPECT_EQ(tick().ticked, (std::vector<int>{6, 7}));
+}
+
 // Days ticked before show in reverse from the start and count as ticked earlier than new ones;
 // numbers that are no item, and repeats, are left out.
 TEST_F(PopupMenu, MultiMenuStartsWithTheGivenTicks) {

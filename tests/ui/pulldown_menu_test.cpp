@@ -222,4 +222,67 @@ TEST_F(Pulldown, ACurtainAtTheRightEdgeIsMovedOnto) {
     EXPECT_EQ(events.back(), "action 2,1");
 }
 
+// The Program curtain hangs from row 2 at column 23, 23 wide: its items on rows 3 to 9 from
+// column 24, its bottom line on row 10. The Diary curtain's items start at column 40.
+TEST_F(Pulldown, ClicksOpenCloseAndChoose) {
+    struct Click {
+        int row;
+        int column;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Click> clicks;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"a title without items acts at once", {{1, input_column}}, {"action 1,0"}},
+        {"a title opens its curtain, an item is chosen",
+         {{1, program_column + 3}, {3, 25}},
+         {"opened 2", "closed 2", "action 2,1"}},
+        {"the blank after an item's text is the item",
+         {{1, program_column}, {9, 44}},
+         {"opened 2", "closed 2", "action 2,7"}},
+        {"the open title closes its curtain",
+         {{1, program_column}, {1, program_column + 6}, {1, quit_column}},
+         {"opened 2", "closed 2", "action 5,0"}},
+        {"another title moves to its curtain",
+         {{1, program_column}, {1, diary_column}, {4, 41}},
+         {"opened 2", "closed 2", "opened 3", "closed 3", "action 3,2"}},
+        {"outside the curtain closes it, as Esc",
+         {{1, program_column}, {15, 5}, {1, help_column}},
+         {"opened 2", "closed 2", "action 4,0"}},
+        {"between titles and on the curtain's frame nothing happens",
+         {{1, 5},
+          {1, program_column - 1},
+          {1, program_column},
+          {10, 30},
+          {2, 30},
+          {5, 23},
+          {3, 25}},
+         {"opened 2", "closed 2", "action 2,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        for (const Click& click : c.clicks)
+            terminal.click(click.row, click.column);
+        run();
+        EXPECT_EQ(events, c.events);
+        // The release of the last click is left for whatever reads next.
+        EXPECT_EQ(terminal.keys_left(), 1u);
+        screen.read_input();
+    }
+}
+
+TEST_F(Pulldown, OtherButtonsAndTheWheelDoNothingAndKeysKeepTheirMeaning) {
+    terminal.mouse({{1, program_column}, MouseButton::right, MouseAction::press})
+        .mouse({{1, program_column}, MouseButton::middle, MouseAction::press})
+        .wheel(1, program_column, MouseAction::wheel_down)
+        .mouse({{1, program_column}, MouseButton::left, MouseAction::release});
+    expect_highlighted_title(input_column);
+    terminal.click(1, diary_column).keys({KeyKind::down, KeyKind::cr});
+    run();
+    EXPECT_EQ(events, (std::vector<std::string>{"opened 3", "closed 3", "action 3,2"}));
+}
+
 } // namespace

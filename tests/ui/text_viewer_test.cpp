@@ -75,6 +75,28 @@ TEST_F(Viewer, CursorAndPageKeysScroll) {
     view();
 }
 
+TEST_F(Viewer, TheWheelScrollsThreeLinesANotch) {
+    terminal.wheel(8, 20, MouseAction::wheel_down);
+    expect_first_line("line 4 ");
+    terminal.wheel(0, 0, MouseAction::wheel_down).wheel(8, 20, MouseAction::wheel_down);
+    expect_first_line("line 10 ");
+    terminal.wheel(8, 20, MouseAction::wheel_down).wheel(8, 20, MouseAction::wheel_down);
+    expect_first_line("line 15 "); // no further than the last page
+    terminal.wheel(8, 20, MouseAction::wheel_up);
+    expect_first_line("line 12 ");
+    // Clicks and releases leave the view as it is; the keys go on.
+    terminal.click(8, 20).mouse({{8, 20}, MouseButton::right, MouseAction::press});
+    expect_first_line("line 12 ");
+    terminal.key(KeyKind::up);
+    expect_first_line("line 11 ");
+    for (int notch = 0; notch < 5; ++notch)
+        terminal.wheel(8, 20, MouseAction::wheel_up);
+    expect_first_line("line 1 ");
+    terminal.key(Key::fkey(10));
+    view();
+    EXPECT_EQ(terminal.keys_left(), 0u);
+}
+
 TEST_F(Viewer, LongLinesScrollSideways) {
     text = "0123456789012345678901234567890123456789\nshort";
     terminal.key(KeyKind::right).key(KeyKind::right);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// A framed window that names each key pressed, until Esc or F10: the terminal backend on its own,
-// for trying out a terminal and for the backend's end-to-end tests.
+// A framed window that names each key pressed and each mouse event, until Esc or F10: the
+// terminal backend on its own, for trying out a terminal and for the backend's end-to-end tests.
 void run_demonstration(Screen& screen) {
     constexpr int width = 46;
     screen.clear_screen();
@@ -19,7 +19,13 @@ void run_demonstration(Screen& screen) {
     screen.write_field(3, 1, width, "Esc or F10 ends.");
     screen.set_cursor(5, 1);
     for (;;) {
-        const Key key = screen.read_key();
+        const InputEvent input = screen.read_input();
+        if (const auto* mouse = std::get_if<MouseEvent>(&input)) {
+            screen.write_field(5, 1, width, "Mouse: " + to_string(*mouse));
+            screen.set_cursor(5, 1);
+            continue;
+        }
+        const Key key = std::get<Key>(input);
         if (is_exit_key(key))
             break;
         screen.write_field(5, 1, width, "Key: " + to_string(key));

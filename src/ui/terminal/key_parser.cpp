@@ -24,7 +24,7 @@ Modifiers modifiers_of(int parameter) {
 }
 
 ParseResult key(PcKeyCode code, std::size_t length) {
-    return {ParseStatus::key, code, length};
+    return {ParseStatus::key, code, {}, length};
 }
 ParseResult extended(std::uint8_t code, std::size_t length) {
     return key(PcKeyCode::extended_key(code), length);
@@ -33,7 +33,7 @@ ParseResult other(std::size_t length) {
     return extended(pc_extended::alt_q, length);
 }
 ParseResult incomplete() {
-    return {ParseStatus::incomplete, {}, 0};
+    return {ParseStatus::incomplete, {}, {}, 0};
 }
 
 // A key with plain, Ctrl and Alt codes; Shift leaves it as it is, as on the PC.
@@ -144,6 +144,79 @@ std::optional<ParseResult> letter_key(char final, Modifiers m, std::size_t lengt
     }
 }
 
+ParseResult ignored(std::size_t length) {
+    return {ParseStatus::ignored, {}, {}, length};
+}
+
+// The button byte of a mouse report (without the 32 of the X10 form): bits 0-1 the button (3 a
+// release in the X10 form), 4, 8 and 16 Shift, Alt and Ctrl, 32 a movement, 64 the wheel (then
+// 0 up, 1 down, 2 and 3 sideways), 128 the extra buttons. `released` for the extended form's
+// final "m". Row and column count from 1; 0 is no cell.
+ParseResult mouse_report(int button, int column, int row, bool released, std::size_t length) {
+    if ((button & (32 | 128)) != 0 || column <= 0 || row <= 0)
+        return ignored(length);
+    const Position at{row - 1, column - 1};
+    if ((button & 64) != 0) {
+        if (released || (button & 3) > 1)
+            return ignored(length);
+        return {ParseStatus::mouse,
+                {},
+                MouseEvent::wheel(at, (button & 3) == 0 ? MouseAction::wheel_up
+                                                        : MouseAction::wheel_down),
+                length};
+    }
+    static constexpr MouseButton buttons[] = {MouseButton::left, MouseButton::middle,
+                                              MouseButton::right, MouseButton::none};
+    const MouseButton which = buttons[button & 3];
+    if (which == MouseButton::none && !released) // the X10 form's release
+        released = true;
+    return {ParseStatus::mouse,
+            {},
+            MouseEvent{at, which, released ? MouseAction::release : MouseAction::press},
+            length};
+}
+
+// "ESC [ M" and three bytes.
+ParseResult parse_x10_mouse(std::string_view b, InputEnd end) {
+    constexpr std::size_t length = 6;
+    if (b.size() < length)
+        return end == InputEnd::more_may_follow ? incomplete() : ignored(b.size());
+    const auto value = [&](std::size_t i) { return static_cast<unsigned char>(b[i]) - 32; };
+    if (value(3) < 0)
+        return ignored(length);
+    return mouse_report(value(3), value(4), value(5), false, length);
+}
+
+// "ESC [ <" three numbers and "M" or "m". Anything else in the shape of a sequence is used up
+// whole; a byte that cannot belong to one ends it before that byte.
+ParseResult parse_sgr_mouse(std::string_view b, InputEnd end) {
+    // Numbers this large lie off any screen; they stop growing here.
+    constexpr int largest = 100000;
+    int numbers[3] = {0, 0, 0};
+    int count = 0;
+    bool well_formed = true;
+    std::size_t i = 3;
+    for (; i < b.size() && b[i] >= 0x30 && b[i] <= 0x3F; ++i) {
+        const char c = b[i];
+        if (c >= '0' && c <= '9')
+            numbers[count] = std::min(largest, numbers[count] * 10 + (c - '0'));
+        else if (c == ';' && count < 2)
+            ++count;
+        else
+            well_formed = false;
+    }
+    if (i > max_sequence_length)
+        return ignored(i);
+    if (i >= b.size())
+        return end == InputEnd::more_may_follow ? incomplete() : ignored(i);
+    const char final = b[i];
+    if (final < 0x40 || final > 0x7E)
+        return ignored(i);
+    if (!well_formed || count != 2 || (final != 'M' && final != 'm'))
+        return ignored(i + 1);
+    return mouse_report(numbers[0], numbers[1], numbers[2], final == 'm', i + 1);
+}
+
 // What to do with a sequence that has not finished yet.
 ParseResult unfinished(InputEnd end) {
     if (end == InputEnd::more_may_follow)
@@ -153,6 +226,10 @@ ParseResult unfinished(InputEnd end) {
 
 // "ESC [": parameters, intermediates, one final byte.
 ParseResult parse_csi(std::string_view b, const KeyParserOptions& options, InputEnd end) {
+    if (options.mouse == MouseMode::on && b.size() >= 3 && b[2] == 'M')
+        return parse_x10_mouse(b, end);
+    if (options.mouse == MouseMode::on && b.size() >= 3 && b[2] == '<')
+        return parse_sgr_mouse(b, end);
     if (b.size() >= 3 && b[2] == '[') { // the Linux console's F1..F5: ESC [ [ A..E
         if (b.size() < 4)
             return unfinished(end);
@@ -327,12 +404,23 @@ ParseResult parse_key(std::string_view bytes, const KeyParserOptions& options, I
     return parse_character(bytes, options, end);
 }
 
-std::vector<Key> keys_from_bytes(std::string_view bytes, const KeyParserOptions& options) {
-    std::vector<Key> keys;
+std::vector<InputEvent> inputs_from_bytes(std::string_view bytes, const KeyParserOptions& options) {
+    std::vector<InputEvent> inputs;
     while (!bytes.empty()) {
         const ParseResult r = parse_key(bytes, options, InputEnd::complete);
-        keys.push_back(key_from_pc_code(r.code));
+        if (r.status == ParseStatus::key)
+            inputs.emplace_back(key_from_pc_code(r.code));
+        else if (r.status == ParseStatus::mouse)
+            inputs.emplace_back(r.mouse);
         bytes.remove_prefix(r.length);
     }
+    return inputs;
+}
+
+std::vector<Key> keys_from_bytes(std::string_view bytes, const KeyParserOptions& options) {
+    std::vector<Key> keys;
+    for (const InputEvent& input : inputs_from_bytes(bytes, options))
+        if (const Key* key = std::get_if<Key>(&input))
+            keys.push_back(*key);
     return keys;
 }

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "ui/key.h"
+#include "ui/mouse_event.h"
 #include "ui/pc_key_code.h"
 
-// Turns the bytes a terminal sends for key presses into PC key codes. Pure: no terminal, no
-// clock; the caller says whether more bytes may still be on their way.
+// Turns the bytes a terminal sends for key presses into PC key codes, and its mouse reports into
+// mouse events. Pure: no terminal, no clock; the caller says whether more bytes may still be on
+// their way.
 
 // Terminal families that number their shifted function keys differently. In the Linux console
 // and rxvt, Shift-F1..F10 send the codes of F11..F20 ("\x1b[23~" ... "\x1b[34~"); xterm and
@@ -26,6 +28,10 @@ struct KeyParserOptions {
     std::uint8_t erase_byte = 127;
     // Bytes of 128 and more are UTF-8; otherwise each is one Latin-1 character.
     bool utf8 = true;
+    // On: the terminal was asked for mouse reports, in the extended form "ESC [ < b ; x ; y M"
+    // (release: final "m") or, from a terminal that does not know it, the X10 form "ESC [ M"
+    // and three bytes of 32 plus button, column and row. Off: both are read as without a mouse.
+    MouseMode mouse = MouseMode::off;
 };
 
 // Whether the bytes seen so far are all there is for now.
@@ -34,12 +40,15 @@ enum class InputEnd {
     complete,        // a prefix is taken as what it is: a lone Esc is the Esc key
 };
 
-enum class ParseStatus { key, incomplete, empty };
+// `ignored`: bytes used up that mean nothing to the program, such as a mouse report of a
+// movement or of a button it does not use.
+enum class ParseStatus { key, mouse, ignored, incomplete, empty };
 
 struct ParseResult {
     ParseStatus status = ParseStatus::empty;
     PcKeyCode code;
-    std::size_t length = 0; // bytes used for the key
+    MouseEvent mouse;       // for ParseStatus::mouse
+    std::size_t length = 0; // bytes used for the key, the mouse report or the ignored ones
 };
 
 // Reads the first key from the bytes. Esc followed by a digit 1..9 or 0 (what Alt+digit sends)
@@ -49,3 +58,6 @@ ParseResult parse_key(std::string_view bytes, const KeyParserOptions& options, I
 
 // Every key in the bytes, taken as complete; for tests and tools.
 std::vector<Key> keys_from_bytes(std::string_view bytes, const KeyParserOptions& options = {});
+// Every key and mouse event in the bytes, taken as complete.
+std::vector<InputEvent> inputs_from_bytes(std::string_view bytes,
+                                          const KeyParserOptions& options = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #undef hangup
 
 #include "text/code_page.h"
+#include "ui/terminal/gpm_mouse.h"
 #include "ui/terminal/terminal_input.h"
 #include "ui/terminal/terminal_restore.h"
 
@@ -128,6 +130,28 @@ bool is_escape(PcKeyCode code) {
     return code == PcKeyCode::ordinary(27);
 }
 
+// The terminal's own mouse reports: buttons pressed and released (1000), in the extended form
+// (1006), which carries any column and tells which button was released.
+constexpr std::string_view mouse_reports_on = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view mouse_reports_off = "\x1b[?1006l\x1b[?1000l";
+
+// Whether the terminal reports the mouse in xterm's way; the Linux console does not (its mouse
+// server does instead).
+bool reports_mouse(std::string_view term) {
+    return !terminfo_string("kmous").empty() || term.starts_with("xterm");
+}
+
+void write_out(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 bool locale_has(wchar_t wc) {
     char buffer[MB_LEN_MAX];
     std::mbstate_t state{};
@@ -145,6 +169,10 @@ struct NcursesTerminal::Impl {
     std::array<Look, 256> looks{};
     std::array<Glyph, 256> glyphs{};
     std::optional<TerminalInput> input;
+    // How the mouse reaches the program: not at all, in the terminal's own reports, or from the
+    // console's mouse server.
+    enum class MouseWay { none, reports, console } mouse_way = MouseWay::none;
+    std::unique_ptr<GpmMouse> console_mouse;
     ScreenGrid grid;
     Position cursor;
     bool have_grid = false;
@@ -155,8 +183,9 @@ struct NcursesTerminal::Impl {
     // Escapes typed in a row while the notice is up; two leave.
     int notice_escapes = 0;
 
-    Impl();
+    explicit Impl(MouseMode mouse);
     ~Impl();
+    void set_up_mouse(MouseMode mode, std::string_view term);
     void ask_for_full_size();
     void set_up_colours();
     void set_up_glyphs();
@@ -174,7 +203,7 @@ struct NcursesTerminal::Impl {
     bool wait(std::chrono::milliseconds timeout);
 };
 
-NcursesTerminal::Impl::Impl() {
+NcursesTerminal::Impl::Impl(MouseMode mouse) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         throw SessionEnd(
             EndReason::terminal_unusable,
@@ -212,12 +241,14 @@ NcursesTerminal::Impl::Impl() {
     set_up_colours();
     set_up_glyphs();
 
+    set_up_mouse(mouse, term ? term : "");
     KeyParserOptions options;
     options.dialect = dialect_for_term(term ? term : "");
     const auto erase_char = static_cast<std::uint8_t>(saved.c_cc[VERASE]);
     options.erase_byte = erase_char == 8 ? 8 : 127;
     options.utf8 = utf8;
-    input.emplace(STDIN_FILENO, options, NcursesTerminal::escape_wait);
+    options.mouse = mouse_way == MouseWay::reports ? MouseMode::on : MouseMode::off;
+    input.emplace(STDIN_FILENO, options, NcursesTerminal::escape_wait, console_mouse.get());
 
     take_size();
     update_reset_sequence();
@@ -225,10 +256,34 @@ NcursesTerminal::Impl::Impl() {
     if (too_small)
         draw_notice();
     refresh();
+    // Only once the screen is the program's, and with the way back out set up first.
+    if (mouse_way == MouseWay::reports)
+        write_out(mouse_reports_on);
+    termios program_modes{};
+    if (::tcgetattr(STDIN_FILENO, &program_modes) == 0) {
+        std::string resume = terminfo_string("smcup");
+        if (mouse_way == MouseWay::reports)
+            resume += mouse_reports_on;
+        restore->set_resume(program_modes, resume);
+    }
+}
+
+void NcursesTerminal::Impl::set_up_mouse(MouseMode mode, std::string_view term) {
+    if (mode == MouseMode::off)
+        return;
+    if (term.starts_with("linux")) {
+        console_mouse = GpmMouse::connect();
+        if (console_mouse)
+            mouse_way = MouseWay::console;
+    } else if (reports_mouse(term)) {
+        mouse_way = MouseWay::reports;
+    }
 }
 
 NcursesTerminal::Impl::~Impl() {
     if (screen != nullptr) {
+        if (mouse_way == MouseWay::reports)
+            write_out(mouse_reports_off);
         endwin();
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
         delscreen(screen);
@@ -320,7 +375,8 @@ void NcursesTerminal::Impl::set_up_glyphs() {
 }
 
 void NcursesTerminal::Impl::update_reset_sequence() {
-    std::string reset = terminfo_string("sgr0");
+    std::string reset = mouse_way == MouseWay::reports ? std::string(mouse_reports_off) : "";
+    reset += terminfo_string("sgr0");
     const std::string cup = terminfo_string("cup");
     if (!cup.empty())
         reset += tiparm(cup.c_str(), term_rows > 0 ? term_rows - 1 : 0, 0);
@@ -398,8 +454,12 @@ void NcursesTerminal::Impl::handle_resize() {
 }
 
 void NcursesTerminal::Impl::take_notice_keys() {
-    while (input->has_key()) {
-        const PcKeyCode code = input->take_key();
+    while (input->has_input()) {
+        const TerminalEvent event = input->take_input();
+        const auto* key = std::get_if<PcKeyCode>(&event);
+        if (key == nullptr)
+            continue; // the mouse has nothing to do on the notice
+        const PcKeyCode code = *key;
         notice_escapes = is_escape(code) ? notice_escapes + 1 : 0;
         if (is_break(code) || notice_escapes == 2)
             throw SessionEnd(EndReason::terminal_unusable,
@@ -455,11 +515,11 @@ bool NcursesTerminal::Impl::wait(std::chrono::milliseconds timeout) {
             return false;
         }
         if (!endless && Clock::now() >= deadline)
-            return input->has_key() && !too_small;
+            return input->has_input() && !too_small;
     }
 }
 
-NcursesTerminal::NcursesTerminal() : m_impl(std::make_unique<Impl>()) {}
+NcursesTerminal::NcursesTerminal(MouseMode mouse) : m_impl(std::make_unique<Impl>(mouse)) {}
 
 NcursesTerminal::~NcursesTerminal() = default;
 
@@ -481,7 +541,7 @@ bool NcursesTerminal::wait_for_key(std::chrono::milliseconds timeout) {
     return m_impl->wait(timeout);
 }
 
-PcKeyCode NcursesTerminal::next_key() {
+TerminalEvent NcursesTerminal::next_input() {
     m_impl->wait(TerminalInput::forever);
-    return m_impl->input->take_key();
+    return m_impl->input->take_input();
 }

@@ -9,14 +9,14 @@
 #include <unistd.h>
 
 TerminalInput::TerminalInput(int fd, KeyParserOptions options,
-                             std::chrono::milliseconds escape_wait)
-    : m_fd(fd), m_options(options), m_escape_wait(escape_wait) {}
+                             std::chrono::milliseconds escape_wait, MouseSource* mouse)
+    : m_fd(fd), m_options(options), m_escape_wait(escape_wait), m_mouse(mouse) {}
 
 TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int wake_fd) {
     const bool endless = timeout < std::chrono::milliseconds::zero();
     const Clock::time_point deadline = endless ? Clock::time_point::max() : Clock::now() + timeout;
     for (;;) {
-        if (!m_keys.empty())
+        if (!m_events.empty())
             return Event::key;
         const Clock::time_point now = Clock::now();
         Clock::time_point until = deadline;
@@ -27,7 +27,7 @@ TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int 
                 if (bytes_waiting()) {
                     read_available();
                     parse(InputEnd::more_may_follow);
-                    if (!m_keys.empty() || m_bytes.empty())
+                    if (!m_events.empty() || m_bytes.empty())
                         continue;
                 }
                 parse(InputEnd::complete);
@@ -40,8 +40,11 @@ TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int 
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
             poll_ms = static_cast<int>(std::max<std::int64_t>(0, left.count()));
         }
-        pollfd fds[2] = {{m_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-        const int ready = ::poll(fds, wake_fd >= 0 ? 2 : 1, poll_ms);
+        pollfd fds[3] = {{m_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}, {-1, POLLIN, 0}};
+        if (m_mouse != nullptr)
+            fds[2].fd = m_mouse->fd();
+        // A descriptor of -1 is left out by poll() itself.
+        const int ready = ::poll(fds, 3, poll_ms);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -50,6 +53,8 @@ TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int 
         }
         if (wake_fd >= 0 && (fds[1].revents & POLLIN) != 0)
             return Event::wakeup;
+        if (m_mouse != nullptr && (fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0)
+            m_mouse->read_events(m_events);
         if ((fds[0].revents & POLLNVAL) != 0)
             throw TerminalClosed("the keyboard is gone");
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
@@ -57,7 +62,7 @@ TerminalInput::Event TerminalInput::wait(std::chrono::milliseconds timeout, int 
             parse(InputEnd::more_may_follow);
             continue;
         }
-        if (!endless && Clock::now() >= deadline && m_keys.empty())
+        if (!endless && Clock::now() >= deadline && m_events.empty())
             return Event::timeout;
     }
 }
@@ -67,10 +72,10 @@ bool TerminalInput::bytes_waiting() const {
     return ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
-PcKeyCode TerminalInput::take_key() {
-    const PcKeyCode code = m_keys.front();
-    m_keys.pop_front();
-    return code;
+TerminalEvent TerminalInput::take_input() {
+    const TerminalEvent event = m_events.front();
+    m_events.pop_front();
+    return event;
 }
 
 void TerminalInput::read_available() {
@@ -94,9 +99,12 @@ void TerminalInput::parse(InputEnd end) {
     std::size_t used = 0;
     while (used < m_bytes.size()) {
         const ParseResult r = parse_key(std::string_view(m_bytes).substr(used), m_options, end);
-        if (r.status != ParseStatus::key)
+        if (r.status == ParseStatus::incomplete || r.status == ParseStatus::empty)
             break;
-        m_keys.push_back(r.code);
+        if (r.status == ParseStatus::key)
+            m_events.emplace_back(r.code);
+        else if (r.status == ParseStatus::mouse)
+            m_events.emplace_back(r.mouse);
         used += r.length;
     }
     if (used > 0) {

@@ -24,6 +24,10 @@ struct EmergencyState {
     int wake_read = -1;
     int wake_write = -1;
     volatile sig_atomic_t end_signal = 0; // the SIGHUP or SIGTERM the program is to end on
+    volatile sig_atomic_t can_resume = 0;
+    termios program_modes{};
+    char resume[256] = {};
+    volatile sig_atomic_t resume_length = 0;
 };
 
 EmergencyState g_state;
@@ -34,6 +38,7 @@ constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[std::size(fatal_signals)];
 struct sigaction g_previous_winch;
+struct sigaction g_previous_tstp;
 
 // An alternate stack, so that a stack overflow can still restore the terminal.
 alignas(16) char g_alt_stack[64 * 1024];
@@ -42,14 +47,7 @@ bool is_fault(int sig) {
     return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
 }
 
-// Async-signal-safe: tcsetattr and write only.
-void restore_now() {
-    if (!g_state.armed)
-        return;
-    g_state.armed = 0;
-    ::tcsetattr(g_state.tty_fd, TCSANOW, &g_state.saved);
-    const char* p = g_state.reset;
-    std::size_t left = static_cast<std::size_t>(g_state.reset_length);
+void write_all(const char* p, std::size_t left) {
     while (left > 0) {
         const ssize_t n = ::write(STDOUT_FILENO, p, left);
         if (n < 0 && errno == EINTR)
@@ -59,6 +57,19 @@ void restore_now() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+}
+
+// Async-signal-safe: tcsetattr and write only.
+void leave_screen() {
+    ::tcsetattr(g_state.tty_fd, TCSANOW, &g_state.saved);
+    write_all(g_state.reset, static_cast<std::size_t>(g_state.reset_length));
+}
+
+void restore_now() {
+    if (!g_state.armed)
+        return;
+    g_state.armed = 0;
+    leave_screen();
 }
 
 void on_fatal_signal(int sig, siginfo_t* info, void* /*context*/) {
@@ -87,6 +98,34 @@ void wake_up(char byte) {
 void on_resize(int /*sig*/) {
     const int saved_errno = errno;
     wake_up(resize_byte);
+    errno = saved_errno;
+}
+
+// Stops the program as the default action would, with the terminal as the shell wants it
+// meanwhile; async-signal-safe.
+void on_stop(int /*sig*/) {
+    const int saved_errno = errno;
+    const bool armed = g_state.armed != 0;
+    if (armed)
+        leave_screen();
+    struct sigaction ours {};
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    sigset_t old;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, &old);
+    ::raise(SIGTSTP); // stopped here until continued
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    if (armed && g_state.armed && g_state.can_resume) {
+        ::tcsetattr(g_state.tty_fd, TCSANOW, &g_state.program_modes);
+        write_all(g_state.resume, static_cast<std::size_t>(g_state.resume_length));
+        wake_up(resize_byte);
+    }
     errno = saved_errno;
 }
 
@@ -147,6 +186,8 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
     g_state.wake_read = fds[0];
     g_state.wake_write = fds[1];
     g_state.end_signal = 0;
+    g_state.can_resume = 0;
+    g_state.resume_length = 0;
     g_state.armed = 1;
     g_active = true;
 
@@ -170,6 +211,12 @@ TerminalRestore::TerminalRestore(int tty_fd, const termios& saved) {
     sigemptyset(&resize.sa_mask);
     ::sigaction(SIGWINCH, &resize, &g_previous_winch);
 
+    struct sigaction stop {};
+    stop.sa_handler = on_stop;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &g_previous_tstp);
+
     if (!g_exit_hook_registered) {
         std::atexit(restore_at_exit);
         g_exit_hook_registered = true;
@@ -181,6 +228,7 @@ TerminalRestore::~TerminalRestore() {
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i)
         ::sigaction(fatal_signals[i], &g_previous[i], nullptr);
     ::sigaction(SIGWINCH, &g_previous_winch, nullptr);
+    ::sigaction(SIGTSTP, &g_previous_tstp, nullptr);
     ::close(g_state.wake_read);
     ::close(g_state.wake_write);
     g_state.wake_read = g_state.wake_write = -1;
@@ -193,6 +241,15 @@ void TerminalRestore::set_reset_sequence(std::string_view bytes) {
     const std::size_t n = std::min(bytes.size(), sizeof g_state.reset - 1);
     std::memcpy(g_state.reset, bytes.data(), n);
     g_state.reset_length = static_cast<sig_atomic_t>(n);
+}
+
+void TerminalRestore::set_resume(const termios& program_modes, std::string_view bytes) {
+    SignalBlock block;
+    g_state.program_modes = program_modes;
+    const std::size_t n = std::min(bytes.size(), sizeof g_state.resume - 1);
+    std::memcpy(g_state.resume, bytes.data(), n);
+    g_state.resume_length = static_cast<sig_atomic_t>(n);
+    g_state.can_resume = 1;
 }
 
 int TerminalRestore::resize_fd() const {

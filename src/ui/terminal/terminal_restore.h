@@ -15,6 +15,11 @@
 // (end_signal()) and makes resize_fd() readable, so that the key wait can end the session after
 // saving; a second one ends the program at once as above.
 //
+// SIGTSTP (a stop asked for from outside: in raw mode Ctrl-Z is a key) puts the terminal back as
+// on the way out and stops the program; when it is continued the program's modes and the resume
+// sequence go back and resize_fd() becomes readable, as after a resize, so that everything is
+// drawn afresh.
+//
 // A process has at most one at a time; it holds the signal dispositions for its lifetime.
 class TerminalRestore {
   public:
@@ -27,6 +32,10 @@ class TerminalRestore {
 
     // The bytes that leave the full-screen mode (at most 255; longer ones are cut).
     void set_reset_sequence(std::string_view bytes);
+    // What a stopped program goes back to when it is continued: its terminal modes and the bytes
+    // that enter the full-screen mode again (at most 255). Until this is called a stop leaves
+    // the terminal as on the way out and a continue changes nothing.
+    void set_resume(const termios& program_modes, std::string_view bytes);
     // Readable after a SIGWINCH; drain it with drain_resize().
     int resize_fd() const;
     // Empties the wake-up pipe; true when a resize was signalled since the last call.

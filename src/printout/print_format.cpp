@@ -1,4 +1,4 @@
-#include "display/print_format.h"
+#include "printout/print_format.h"
 
 #include <cstddef>
 

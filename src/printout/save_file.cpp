@@ -1,4 +1,4 @@
-#include "display/save_file.h"
+#include "printout/save_file.h"
 
 #include "store/atomic_file.h"
 #include "store/fatal_error.h"

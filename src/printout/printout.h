@@ -2,10 +2,19 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "designer/week_plan.h"
 
+class Clock;
 class FactDatabase;
+
+// The first and last name of the form "input", each with a capital, joined by a blank, as the
+// program page and the printout name the runner.
+std::string runner_display_name(const FactDatabase& db);
+
+// The day a program is designed, today: "Mon Jan 8, 1990".
+std::string design_date_text(const Clock& clock);
 
 // What the heading of every page of the printout names.
 struct PrintHeading {
@@ -22,17 +31,25 @@ inline constexpr std::string_view printout_credit = "Planned with zarnik, the ru
 // The text of the printout of the program: a heading, then every week, four weeks a page with a
 // form feed and the heading again between pages; LF line ends. The race date and the rating come
 // from goal_date and success. pweek counts the weeks printed and ends at weeks + 1.
+// The days of `risky_days` (day numbers) have their distance marked with "!": runs more than 10 %
+// above the longest of the 30 days before them.
 std::string print_program(FactDatabase& db, const WeekPlan& plan, int weeks, std::string_view name,
-                          std::string_view goal_distance, std::string_view design_date);
+                          std::string_view goal_distance, std::string_view design_date,
+                          const std::vector<double>& risky_days = {});
 
 // The heading line: "Program for %2km race on %-15    %-15 for %-15", with its line end.
 void print_heading(std::string& out, const PrintHeading& heading);
 
 // Prints week pweek of the plan and moves pweek on; returns the number of the week printed.
-int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan);
+int print_week(std::string& out, FactDatabase& db, const WeekPlan& plan,
+               const std::vector<double>& risky_days = {});
 
-// One day line: "%  %-9  %2  %-9  %4  %-35" with its line end.
-void print_day(std::string& out, std::string_view day_name, const DayRecord& day);
+enum class RunMark { none, risky };
+
+// One day line: "%  %-9  %2  %-9  %4  %-35" with its line end; a risky run has "!" right after
+// its distance, in the first of the two blanks.
+void print_day(std::string& out, std::string_view day_name, const DayRecord& day,
+               RunMark mark = RunMark::none);
 
 enum class PageEnd { finished, next_week };
 

@@ -1,0 +1,723 @@
+#include "import/fit_reader.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "import/geo_distance.h"
+
+namespace {
+
+constexpr std::array<std::uint16_t, 256> make_crc_table() {
+    // CRC-16 with the reflected polynomial 0xA001, as the protocol's nibble table computes it.
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        std::uint16_t crc = static_cast<std::uint16_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        table[byte] = crc;
+    }
+    return table;
+}
+constexpr std::array<std::uint16_t, 256> crc_table = make_crc_table();
+
+std::uint16_t crc_of(std::uint16_t crc, const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ crc_table[(crc ^ bytes[i]) & 0xFF]);
+    return crc;
+}
+
+// The stream through a buffer big enough for the largest message (255 fields and 255 developer
+// fields of 255 bytes), with the CRC of what was taken.
+class FitInput {
+  public:
+    explicit FitInput(ByteSource& source) : m_source(source), m_buffer(buffer_size) {}
+
+    const std::uint8_t* take(std::size_t size) {
+        if (m_end - m_pos < size)
+            fill(size);
+        const std::uint8_t* bytes = m_buffer.data() + m_pos;
+        m_crc = crc_of(m_crc, bytes, size);
+        m_pos += size;
+        m_taken += size;
+        return bytes;
+    }
+    bool at_end() {
+        if (m_pos == m_end)
+            fill(0);
+        return m_pos == m_end;
+    }
+    std::uint16_t crc() const { return m_crc; }
+    void reset_crc() { m_crc = 0; }
+    std::uint64_t taken() const { return m_taken; }
+
+  private:
+    static constexpr std::size_t buffer_size = 1 << 18;
+
+    void fill(std::size_t size) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
+        m_end -= m_pos;
+        m_pos = 0;
+        while (m_end < buffer_size) {
+            const std::size_t n = m_source.read(reinterpret_cast<char*>(m_buffer.data() + m_end),
+                                                buffer_size - m_end);
+            if (n == 0)
+                break;
+            m_end += n;
+            if (m_end >= size && size > 0)
+                break;
+        }
+        if (m_end < size)
+            throw_damaged("truncated");
+    }
+
+    ByteSource& m_source;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    std::uint16_t m_crc = 0;
+    std::uint64_t m_taken = 0;
+};
+
+// Global message numbers and the fields read from them.
+enum Global : std::uint16_t {
+    file_id_message = 0,
+    sport_message = 12,
+    session_message = 18,
+    lap_message = 19,
+    record_message = 20,
+};
+constexpr std::uint8_t timestamp_field = 253;
+constexpr std::uint8_t message_index_field = 254;
+
+// Where a field's value goes while a message is read.
+enum Slot : std::uint8_t {
+    s_type,
+    s_serial,
+    s_created,
+    s_start,
+    s_sport,
+    s_sub_sport,
+    s_elapsed,
+    s_timer,
+    s_distance,
+    s_average_hr,
+    s_maximum_hr,
+    s_index,
+    s_lat,
+    s_lon,
+    s_heart_rate,
+    s_name,
+    s_timestamp,
+    slot_count,
+    no_slot = 0xFF,
+};
+
+std::uint8_t slot_of(std::uint16_t global, std::uint8_t field) {
+    if (field == timestamp_field)
+        return s_timestamp;
+    switch (global) {
+    case file_id_message:
+        return field == 0 ? s_type : field == 3 ? s_serial : field == 4 ? s_created : no_slot;
+    case sport_message:
+        return field == 0 ? s_sport : field == 1 ? s_sub_sport : field == 3 ? s_name : no_slot;
+    case session_message:
+        switch (field) {
+        case 2:
+            return s_start;
+        case 5:
+            return s_sport;
+        case 6:
+            return s_sub_sport;
+        case 7:
+            return s_elapsed;
+        case 8:
+            return s_timer;
+        case 9:
+            return s_distance;
+        case 16:
+            return s_average_hr;
+        case 17:
+            return s_maximum_hr;
+        case message_index_field:
+            return s_index;
+        default:
+            return no_slot;
+        }
+    case lap_message:
+        switch (field) {
+        case 2:
+            return s_start;
+        case 7:
+            return s_elapsed;
+        case 8:
+            return s_timer;
+        case 9:
+            return s_distance;
+        case 15:
+            return s_average_hr;
+        case 16:
+            return s_maximum_hr;
+        case 25:
+            return s_sport;
+        case 39:
+            return s_sub_sport;
+        case message_index_field:
+            return s_index;
+        default:
+            return no_slot;
+        }
+    case record_message:
+        switch (field) {
+        case 0:
+            return s_lat;
+        case 1:
+            return s_lon;
+        case 3:
+            return s_heart_rate;
+        case 5:
+            return s_distance;
+        default:
+            return no_slot;
+        }
+    default:
+        return no_slot;
+    }
+}
+
+struct FieldUse {
+    std::uint8_t slot;
+    std::uint8_t size;
+    std::uint8_t base_type;
+    std::uint16_t offset;
+};
+
+struct Definition {
+    bool defined = false;
+    bool big_endian = false;
+    std::uint16_t global = 0;
+    std::uint32_t size = 0; // of a data message, its header left out
+    std::vector<FieldUse> uses;
+};
+
+// The size of one value of a base type; 0 for an unknown type, which is skipped.
+std::size_t base_size(std::uint8_t base_type) {
+    switch (base_type & 0x1F) {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x07:
+    case 0x0A:
+    case 0x0D:
+        return 1;
+    case 0x03:
+    case 0x04:
+    case 0x0B:
+        return 2;
+    case 0x05:
+    case 0x06:
+    case 0x08:
+    case 0x0C:
+        return 4;
+    case 0x09:
+    case 0x0E:
+    case 0x0F:
+    case 0x10:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+struct Values {
+    std::array<std::int64_t, slot_count> value{};
+    std::array<bool, slot_count> present{};
+    std::string name;
+    void clear() {
+        present.fill(false);
+        name.clear();
+    }
+    std::optional<std::int64_t> get(Slot slot) const {
+        return present[slot] ? std::optional(value[slot]) : std::nullopt;
+    }
+};
+
+std::uint64_t unsigned_at(const std::uint8_t* bytes, std::size_t size, bool big_endian) {
+    std::uint64_t v = 0;
+    if (big_endian) {
+        for (std::size_t i = 0; i < size; ++i)
+            v = v << 8 | bytes[i];
+    } else {
+        for (std::size_t i = size; i-- > 0;)
+            v = v << 8 | bytes[i];
+    }
+    return v;
+}
+
+// A field's first value, absent when it holds the base type's invalid value.
+std::optional<std::int64_t> value_at(const std::uint8_t* bytes, const FieldUse& use,
+                                     bool big_endian) {
+    const std::size_t size = base_size(use.base_type);
+    if (size == 0 || size > use.size || size == 8)
+        return std::nullopt;
+    const std::uint64_t raw = unsigned_at(bytes, size, big_endian);
+    const std::uint64_t all_ones = (std::uint64_t{1} << (8 * size)) - 1;
+    switch (use.base_type & 0x1F) {
+    case 0x01:
+    case 0x03:
+    case 0x05: { // signed: the largest positive value is invalid
+        const std::uint64_t invalid = all_ones >> 1;
+        if (raw == invalid)
+            return std::nullopt;
+        const std::uint64_t sign = std::uint64_t{1} << (8 * size - 1);
+        return static_cast<std::int64_t>(raw ^ sign) - static_cast<std::int64_t>(sign);
+    }
+    case 0x0A:
+    case 0x0B:
+    case 0x0C: // unsigned with zero invalid
+        return raw == 0 ? std::nullopt : std::optional(static_cast<std::int64_t>(raw));
+    case 0x08:
+    case 0x09:
+    case 0x07:
+    case 0x0D:
+        return std::nullopt;
+    default:
+        return raw == all_ones ? std::nullopt : std::optional(static_cast<std::int64_t>(raw));
+    }
+}
+
+class FitDecoder {
+  public:
+    explicit FitDecoder(ByteSource& source) : m_input(source) {}
+
+    FitContents run() {
+        bool first = true;
+        while (first || !m_input.at_end()) {
+            first = false;
+            one_file();
+        }
+        finish_records();
+        return std::move(m_contents);
+    }
+
+  private:
+    void one_file() {
+        m_input.reset_crc();
+        const std::uint8_t* head = m_input.take(1);
+        const std::size_t header_size = head[0];
+        if (header_size < 12)
+            throw_damaged("not a FIT file");
+        const std::uint8_t* header = m_input.take(11);
+        if (std::memcmp(header + 7, ".FIT", 4) != 0)
+            throw_damaged("not a FIT file");
+        const std::uint64_t data_size = unsigned_at(header + 3, 4, false);
+        if (header_size >= 14) {
+            const std::uint16_t expected = m_input.crc();
+            const std::uint8_t* crc = m_input.take(2);
+            const auto stored = static_cast<std::uint16_t>(unsigned_at(crc, 2, false));
+            if (stored != 0 && stored != expected)
+                throw_damaged("bad header CRC");
+            m_input.take(header_size - 14);
+        }
+        for (Definition& definition : m_definitions)
+            definition = Definition{};
+        const std::uint64_t end = m_input.taken() + data_size;
+        while (m_input.taken() < end)
+            message(end);
+        if (m_input.taken() != end)
+            throw_damaged("a message runs past the end of the data");
+        const std::uint16_t expected = m_input.crc();
+        const auto stored = static_cast<std::uint16_t>(unsigned_at(m_input.take(2), 2, false));
+        if (stored != expected)
+            throw_damaged("bad CRC");
+    }
+
+    void message(std::uint64_t end) {
+        const std::uint8_t header = *m_input.take(1);
+        if (header & 0x80) { // compressed timestamp
+            const int local = (header >> 5) & 0x03;
+            const std::uint32_t offset = header & 0x1F;
+            std::uint32_t time = (m_last_timestamp & ~std::uint32_t{0x1F}) + offset;
+            if (offset < (m_last_timestamp & 0x1F))
+                time += 0x20;
+            m_last_timestamp = time;
+            data(m_definitions[local], end, time);
+        } else if (header & 0x40) {
+            define(m_definitions[header & 0x0F], (header & 0x20) != 0, end);
+        } else {
+            data(m_definitions[header & 0x0F], end, std::nullopt);
+        }
+    }
+
+    void within(std::uint64_t size, std::uint64_t end) {
+        if (m_input.taken() + size > end)
+            throw_damaged("a message runs past the end of the data");
+    }
+
+    void define(Definition& definition, bool developer, std::uint64_t end) {
+        within(5, end);
+        const std::uint8_t* fixed = m_input.take(5);
+        if (fixed[1] > 1)
+            throw_damaged("unknown byte order");
+        definition = Definition{};
+        definition.big_endian = fixed[1] == 1;
+        definition.global =
+            static_cast<std::uint16_t>(unsigned_at(fixed + 2, 2, definition.big_endian));
+        const std::size_t count = fixed[4];
+        within(3 * count, end);
+        const std::uint8_t* fields = m_input.take(3 * count);
+        std::uint32_t offset = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t number = fields[3 * i];
+            const std::uint8_t size = fields[3 * i + 1];
+            const std::uint8_t slot = slot_of(definition.global, number);
+            if (slot != no_slot)
+                definition.uses.push_back(
+                    {slot, size, fields[3 * i + 2], static_cast<std::uint16_t>(offset)});
+            offset += size;
+        }
+        if (developer) {
+            within(1, end);
+            const std::size_t developer_count = *m_input.take(1);
+            within(3 * developer_count, end);
+            const std::uint8_t* developer_fields = m_input.take(3 * developer_count);
+            for (std::size_t i = 0; i < developer_count; ++i)
+                offset += developer_fields[3 * i + 1];
+        }
+        definition.size = offset;
+        definition.defined = true;
+    }
+
+    void data(const Definition& definition, std::uint64_t end,
+              std::optional<std::uint32_t> compressed_time) {
+        if (!definition.defined)
+            throw_damaged("a data message without its definition");
+        within(definition.size, end);
+        const std::uint8_t* bytes = m_input.take(definition.size);
+        if (definition.uses.empty() && !compressed_time)
+            return;
+        m_values.clear();
+        for (const FieldUse& use : definition.uses) {
+            if (use.slot == s_name) {
+                const auto* text = reinterpret_cast<const char*>(bytes + use.offset);
+                m_values.name.assign(text, strnlen(text, use.size));
+                continue;
+            }
+            if (const auto v = value_at(bytes + use.offset, use, definition.big_endian)) {
+                m_values.value[use.slot] = *v;
+                m_values.present[use.slot] = true;
+            }
+        }
+        if (compressed_time) {
+            m_values.value[s_timestamp] = *compressed_time;
+            m_values.present[s_timestamp] = true;
+        } else if (m_values.present[s_timestamp]) {
+            m_last_timestamp = static_cast<std::uint32_t>(m_values.value[s_timestamp]);
+        }
+        switch (definition.global) {
+        case file_id_message:
+            file_id();
+            break;
+        case sport_message:
+            if (auto v = m_values.get(s_sport))
+                m_contents.sport = static_cast<int>(*v);
+            if (auto v = m_values.get(s_sub_sport))
+                m_contents.sub_sport = static_cast<int>(*v);
+            m_contents.sport_name = m_values.name;
+            break;
+        case session_message:
+            m_contents.sessions.push_back(totals());
+            break;
+        case lap_message:
+            m_contents.laps.push_back(totals());
+            break;
+        case record_message:
+            record();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void file_id() {
+        // Chained files each have one; the first one tells what the whole is.
+        if (m_seen_file_id)
+            return;
+        m_seen_file_id = true;
+        if (auto v = m_values.get(s_type))
+            m_contents.file_type = static_cast<int>(*v);
+        if (auto v = m_values.get(s_serial))
+            m_contents.serial_number = static_cast<std::uint32_t>(*v);
+        if (auto v = m_values.get(s_created))
+            m_contents.time_created = static_cast<std::uint32_t>(*v);
+    }
+
+    FitTotals totals() const {
+        FitTotals t;
+        const auto start = m_values.get(s_start);
+        const auto end = m_values.get(s_timestamp);
+        if (auto v = m_values.get(s_elapsed))
+            t.elapsed_s = static_cast<double>(*v) / 1000;
+        if (auto v = m_values.get(s_timer))
+            t.timer_s = static_cast<double>(*v) / 1000;
+        else
+            t.timer_s = t.elapsed_s;
+        if (auto v = m_values.get(s_distance))
+            t.distance_m = static_cast<double>(*v) / 100;
+        if (start)
+            t.start_utc = *start + fit_epoch_utc;
+        else if (end)
+            t.start_utc = *end + fit_epoch_utc - std::llround(t.elapsed_s);
+        if (auto v = m_values.get(s_average_hr))
+            t.average_heart_rate = static_cast<int>(*v);
+        if (auto v = m_values.get(s_maximum_hr))
+            t.maximum_heart_rate = static_cast<int>(*v);
+        if (auto v = m_values.get(s_sport))
+            t.sport = static_cast<int>(*v);
+        if (auto v = m_values.get(s_sub_sport))
+            t.sub_sport = static_cast<int>(*v);
+        if (auto v = m_values.get(s_index))
+            t.message_index = static_cast<int>(*v);
+        return t;
+    }
+
+    void record() {
+        ++m_contents.record_count;
+        FitTotals& r = m_contents.records;
+        const auto time = m_values.get(s_timestamp);
+        if (time) {
+            if (!r.start_utc)
+                r.start_utc = *time + fit_epoch_utc;
+            if (m_previous_time) {
+                const double step = static_cast<double>(*time - *m_previous_time);
+                if (step > 0 && step <= max_moving_gap_s)
+                    r.timer_s += step;
+            }
+            m_previous_time = *time;
+            m_last_record_time = *time;
+        }
+        if (auto v = m_values.get(s_distance))
+            m_record_distance = std::max(m_record_distance, static_cast<double>(*v) / 100);
+        const auto lat = m_values.get(s_lat);
+        const auto lon = m_values.get(s_lon);
+        if (lat && lon) {
+            constexpr double degrees = 180.0 / 2147483648.0;
+            const double la = static_cast<double>(*lat) * degrees;
+            const double lo = static_cast<double>(*lon) * degrees;
+            if (m_previous_position)
+                m_track_distance +=
+                    great_circle_m(m_previous_position->first, m_previous_position->second, la, lo);
+            m_previous_position = {la, lo};
+        }
+        if (auto v = m_values.get(s_heart_rate); v && *v > 0) {
+            m_heart_rate_sum += static_cast<double>(*v);
+            ++m_heart_rate_count;
+            r.maximum_heart_rate = std::max(r.maximum_heart_rate.value_or(0), static_cast<int>(*v));
+        }
+    }
+
+    void finish_records() {
+        FitTotals& r = m_contents.records;
+        r.distance_m = m_record_distance > 0 ? m_record_distance : m_track_distance;
+        if (r.start_utc && m_last_record_time)
+            r.elapsed_s = static_cast<double>(*m_last_record_time + fit_epoch_utc - *r.start_utc);
+        if (m_heart_rate_count > 0)
+            r.average_heart_rate =
+                static_cast<int>(std::lround(m_heart_rate_sum / m_heart_rate_count));
+        r.sport = m_contents.sport;
+        r.sub_sport = m_contents.sub_sport;
+    }
+
+    FitInput m_input;
+    std::array<Definition, 16> m_definitions;
+    Values m_values;
+    FitContents m_contents;
+    std::uint32_t m_last_timestamp = 0;
+    bool m_seen_file_id = false;
+    std::optional<std::int64_t> m_previous_time;
+    std::optional<std::int64_t> m_last_record_time;
+    std::optional<std::pair<double, double>> m_previous_position;
+    double m_record_distance = 0;
+    double m_track_distance = 0;
+    double m_heart_rate_sum = 0;
+    std::size_t m_heart_rate_count = 0;
+};
+
+std::string fit_sport_name(int sport) {
+    static constexpr std::array<std::string_view, 20> names = {
+        "generic",
+        "running",
+        "cycling",
+        "transition",
+        "fitness equipment",
+        "swimming",
+        "basketball",
+        "soccer",
+        "tennis",
+        "american football",
+        "training",
+        "walking",
+        "cross-country skiing",
+        "alpine skiing",
+        "snowboarding",
+        "rowing",
+        "mountaineering",
+        "hiking",
+        "multisport",
+        "paddling",
+    };
+    if (sport >= 0 && static_cast<std::size_t>(sport) < names.size())
+        return std::string(names[static_cast<std::size_t>(sport)]);
+    return "sport " + std::to_string(sport);
+}
+
+std::string fit_sub_sport_name(int sub_sport) {
+    switch (sub_sport) {
+    case 1:
+        return "treadmill";
+    case 2:
+        return "street";
+    case 3:
+        return "trail";
+    case 4:
+        return "track";
+    default:
+        return {};
+    }
+}
+
+SportName fit_sport(std::optional<int> sport, std::optional<int> sub_sport) {
+    constexpr int running = 1;
+    constexpr int fitness_equipment = 4;
+    constexpr int treadmill = 1;
+    if (!sport)
+        return {Sport::unspecified, ""};
+    // Older watches record a treadmill run as fitness equipment.
+    if ((*sport == running || *sport == fitness_equipment) && sub_sport == treadmill)
+        return {Sport::treadmill, "treadmill"};
+    if (*sport != running)
+        return {Sport::other, fit_sport_name(*sport)};
+    switch (sub_sport.value_or(0)) {
+    case 3:
+        return {Sport::trail, "trail"};
+    case 4:
+        return {Sport::track, "track"};
+    default:
+        return {Sport::run, "running"};
+    }
+}
+
+Activity activity_of(const FitTotals& totals, const FitContents& contents,
+                     const std::string& file_name, std::size_t ordinal) {
+    Activity a;
+    a.start_utc = totals.start_utc.value_or(0);
+    a.sport = fit_sport(totals.sport ? totals.sport : contents.sport,
+                        totals.sport ? totals.sub_sport : contents.sub_sport);
+    a.sub_sport = fit_sub_sport_name(totals.sub_sport.value_or(contents.sub_sport.value_or(0)));
+    a.distance_m = totals.distance_m;
+    a.timer_s = totals.timer_s;
+    a.elapsed_s = totals.elapsed_s;
+    a.average_heart_rate = totals.average_heart_rate;
+    a.maximum_heart_rate = totals.maximum_heart_rate;
+    a.name = contents.sport_name;
+    a.format = SourceFormat::fit;
+    a.file_name = file_name;
+    if (contents.serial_number && contents.time_created) {
+        a.identity = "fit:" + std::to_string(*contents.serial_number) + ":" +
+                     std::to_string(*contents.time_created) + ":" +
+                     std::to_string(totals.message_index.value_or(static_cast<int>(ordinal)));
+    } else {
+        a.identity = start_identity(a);
+    }
+    return a;
+}
+
+} // namespace
+
+std::uint16_t fit_crc(std::uint16_t crc, std::string_view bytes) {
+    return crc_of(crc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+FitContents decode_fit(ByteSource& source) {
+    return FitDecoder(source).run();
+}
+
+std::string fit_file_type_name(int file_type) {
+    switch (file_type) {
+    case 1:
+        return "device";
+    case 2:
+        return "settings";
+    case 3:
+        return "sport";
+    case 4:
+        return "activity";
+    case 5:
+        return "workout";
+    case 6:
+        return "course";
+    case 7:
+        return "schedules";
+    case 9:
+        return "weight";
+    case 10:
+        return "totals";
+    case 11:
+        return "goals";
+    case 14:
+        return "blood pressure";
+    case 15:
+    case 32:
+        return "monitoring";
+    case 20:
+        return "activity summary";
+    case 28:
+        return "daily monitoring";
+    case 34:
+        return "segment";
+    case 35:
+        return "segment list";
+    default:
+        return "type " + std::to_string(file_type);
+    }
+}
+
+std::vector<Activity> fit_activities(const FitContents& contents, const std::string& file_name) {
+    std::vector<Activity> activities;
+    if (!contents.sessions.empty()) {
+        for (std::size_t i = 0; i < contents.sessions.size(); ++i)
+            activities.push_back(activity_of(contents.sessions[i], contents, file_name, i));
+        return activities;
+    }
+    if (!contents.laps.empty()) {
+        FitTotals sum;
+        double heart_time = 0;
+        double heart_sum = 0;
+        for (const FitTotals& lap : contents.laps) {
+            if (!sum.start_utc || (lap.start_utc && *lap.start_utc < *sum.start_utc))
+                sum.start_utc = lap.start_utc;
+            sum.distance_m += lap.distance_m;
+            sum.timer_s += lap.timer_s;
+            sum.elapsed_s += lap.elapsed_s;
+            if (lap.average_heart_rate) {
+                heart_sum += *lap.average_heart_rate * lap.timer_s;
+                heart_time += lap.timer_s;
+            }
+            if (lap.maximum_heart_rate)
+                sum.maximum_heart_rate =
+                    std::max(sum.maximum_heart_rate.value_or(0), *lap.maximum_heart_rate);
+            if (!sum.sport)
+                sum.sport = lap.sport;
+            if (!sum.sub_sport)
+                sum.sub_sport = lap.sub_sport;
+        }
+        if (heart_time > 0)
+            sum.average_heart_rate = static_cast<int>(std::lround(heart_sum / heart_time));
+        activities.push_back(activity_of(sum, contents, file_name, 0));
+        return activities;
+    }
+    if (contents.record_count > 0 && contents.records.start_utc)
+        activities.push_back(activity_of(contents.records, contents, file_name, 0));
+    return activities;
+}

@@ -1,0 +1,258 @@
+#include "import/import_reading.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "import/fit_reader.h"
+#include "import/format_detection.h"
+#include "import/gzip_source.h"
+#include "import/import_limits.h"
+#include "import/track_readers.h"
+
+namespace {
+
+std::string without_gz(const std::string& name) {
+    if (name.size() > 3 && (name.ends_with(".gz") || name.ends_with(".GZ")))
+        return name.substr(0, name.size() - 3);
+    return name;
+}
+
+// A limit of a whole archive, which ends the reading of the archive, not of one entry.
+class ArchiveLimitError final : public ReadError {
+  public:
+    explicit ArchiveLimitError(const std::string& reason)
+        : ReadError(ReadFailure::refused, reason) {}
+};
+
+bool visit_error(const std::string& name, const ReadError& error, const ItemVisitor& visit) {
+    ImportItem item;
+    item.name = name;
+    item.error = error;
+    return visit(std::move(item));
+}
+
+// The archive's bytes from the stream, counted for the unpack ratio.
+struct ArchiveInput {
+    ByteSource& source;
+    std::vector<char> buffer = std::vector<char>(1 << 16);
+    std::uint64_t packed = 0;
+    std::optional<ReadError> error;
+};
+
+la_ssize_t archive_read_callback(archive*, void* data, const void** block) {
+    auto* input = static_cast<ArchiveInput*>(data);
+    try {
+        const std::size_t n = input->source.read(input->buffer.data(), input->buffer.size());
+        input->packed += n;
+        *block = input->buffer.data();
+        return static_cast<la_ssize_t>(n);
+    } catch (const ReadError& error) {
+        input->error = error;
+        return -1;
+    }
+}
+
+struct ArchiveFree {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+
+// An entry's bytes, with the archive's limits on what it unpacks to.
+class EntrySource final : public ByteSource {
+  public:
+    EntrySource(archive* a, ArchiveInput& input, std::uint64_t& unpacked)
+        : m_archive(a), m_input(input), m_unpacked(unpacked) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        const la_ssize_t n = archive_read_data(m_archive, buffer, size);
+        if (n < 0) {
+            if (m_input.error)
+                throw *m_input.error;
+            throw_damaged(archive_error_string(m_archive) ? archive_error_string(m_archive)
+                                                          : "archive damaged");
+        }
+        m_unpacked += static_cast<std::uint64_t>(n);
+        m_entry += static_cast<std::uint64_t>(n);
+        if (m_entry > max_file_bytes)
+            throw ReadError(ReadFailure::refused, "an entry over 1 GiB");
+        if (m_unpacked > max_archive_bytes && m_unpacked > max_unpack_ratio * m_input.packed)
+            throw ArchiveLimitError("unpacks to over 4 GiB and 100 times its size");
+        return static_cast<std::size_t>(n);
+    }
+
+  private:
+    archive* m_archive;
+    ArchiveInput& m_input;
+    std::uint64_t& m_unpacked;
+    std::uint64_t m_entry = 0;
+};
+
+bool read_zip(ByteSource& source, const std::string& name, int depth, const ReadOptions& options,
+              const ItemVisitor& visit) {
+    std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
+    archive_read_support_format_zip(a.get());
+    ArchiveInput input{source, std::vector<char>(1 << 16), 0, std::nullopt};
+    if (archive_read_open(a.get(), &input, nullptr, archive_read_callback, nullptr) != ARCHIVE_OK)
+        return visit_error(
+            name, input.error ? *input.error : ReadError(ReadFailure::damaged, "not a zip archive"),
+            visit);
+    std::uint64_t unpacked = 0;
+    std::uint64_t entries = 0;
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int result = archive_read_next_header(a.get(), &entry);
+        if (result == ARCHIVE_EOF)
+            return true;
+        if (result < ARCHIVE_WARN) {
+            const char* why = archive_error_string(a.get());
+            return visit_error(name,
+                               input.error
+                                   ? *input.error
+                                   : ReadError(ReadFailure::damaged, why ? why : "archive damaged"),
+                               visit);
+        }
+        if (++entries > max_archive_entries)
+            return visit_error(name, ReadError(ReadFailure::refused, "more than 100,000 entries"),
+                               visit);
+        const char* path = archive_entry_pathname(entry);
+        const std::string entry_name = path ? path : "";
+        if (archive_entry_filetype(entry) != AE_IFREG)
+            continue;
+        std::string item_name = name;
+        item_name.append(":").append(entry_name);
+        if (!entry_name_is_safe(entry_name)) {
+            if (!visit_error(
+                    item_name,
+                    ReadError(ReadFailure::refused, "an entry name that climbs out of the archive"),
+                    visit))
+                return false;
+            continue;
+        }
+        EntrySource entry_source(a.get(), input, unpacked);
+        try {
+            if (!read_import_stream(entry_source, item_name, depth + 1, options, visit))
+                return false;
+        } catch (const ArchiveLimitError& error) {
+            return visit_error(name, error, visit);
+        }
+    }
+}
+
+bool read_known(ContentFormat format, ByteSource& source, const std::string& name,
+                const ReadOptions& options, const ItemVisitor& visit) {
+    ImportItem item;
+    item.name = name;
+    try {
+        switch (format) {
+        case ContentFormat::fit: {
+            const FitContents contents = decode_fit(source);
+            if (contents.file_type && *contents.file_type != fit_activity_file)
+                item.skipped.push_back("not an activity (" +
+                                       fit_file_type_name(*contents.file_type) + ")");
+            else
+                item.activities = fit_activities(contents, name);
+            break;
+        }
+        case ContentFormat::gpx:
+        case ContentFormat::tcx: {
+            TrackRead read =
+                format == ContentFormat::gpx ? read_gpx(source, name) : read_tcx(source, name);
+            item.activities = std::move(read.activities);
+            item.skipped = std::move(read.skipped);
+            break;
+        }
+        case ContentFormat::csv: {
+            CsvRead read = read_csv(source, name, options.date_order);
+            item.activities = std::move(read.activities);
+            item.typed = std::move(read.typed);
+            break;
+        }
+        default:
+            item.unsupported = true;
+            break;
+        }
+    } catch (const ArchiveLimitError&) {
+        throw; // the archive decides
+    } catch (const ReadError& error) {
+        item = ImportItem{};
+        item.name = name;
+        item.error = error;
+    }
+    return visit(std::move(item));
+}
+
+} // namespace
+
+bool entry_name_is_safe(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\')
+        return false;
+    if (name.size() >= 2 && name[1] == ':')
+        return false; // a drive letter
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = name.find_first_of("/\\", start);
+        const std::string step =
+            name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (step == "..")
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> import_files(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(path, error))
+        return {path};
+    std::vector<std::string> files;
+    fs::recursive_directory_iterator walk(path, fs::directory_options::skip_permission_denied,
+                                          error);
+    if (error)
+        return {path};
+    for (auto it = fs::begin(walk); it != fs::end(walk); it.increment(error)) {
+        if (error)
+            break;
+        if (it->is_regular_file(error))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool read_import_stream(ByteSource& source, const std::string& name, int depth,
+                        const ReadOptions& options, const ItemVisitor& visit) {
+    PeekedSource peeked(source, detection_head_size);
+    const ContentFormat format = detect_format(peeked.head());
+    if (format == ContentFormat::gzip || format == ContentFormat::zip) {
+        if (depth >= max_nesting)
+            return visit_error(
+                name, ReadError(ReadFailure::refused, "archives nested more than 4 levels"), visit);
+        if (format == ContentFormat::zip)
+            return read_zip(peeked, name, depth, options, visit);
+        GzipSource unpacked(peeked);
+        LimitedSource limited(unpacked, max_file_bytes);
+        try {
+            return read_import_stream(limited, without_gz(name), depth + 1, options, visit);
+        } catch (const ArchiveLimitError&) {
+            throw;
+        } catch (const ReadError& error) {
+            return visit_error(name, error, visit);
+        }
+    }
+    return read_known(format, peeked, name, options, visit);
+}
+
+bool read_import_file(const std::string& path, const ReadOptions& options,
+                      const ItemVisitor& visit) {
+    try {
+        FileSource file(path);
+        return read_import_stream(file, path, 0, options, visit);
+    } catch (const ReadError& error) {
+        return visit_error(path, error, visit);
+    }
+}

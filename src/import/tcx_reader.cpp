@@ -1,0 +1,174 @@
+#include <cmath>
+#include <optional>
+
+#include "import/field_text.h"
+#include "import/track_readers.h"
+#include "import/xml_reader.h"
+
+namespace {
+
+// The elements whose place matters: a DistanceMeters or a Value means something else in a lap,
+// a track point or a heart-rate element.
+enum class Tag { activity, lap, track_point, average_hr, maximum_hr, course, other };
+
+Tag tag_of(std::string_view name) {
+    if (name == "Activity")
+        return Tag::activity;
+    if (name == "Lap")
+        return Tag::lap;
+    if (name == "Trackpoint")
+        return Tag::track_point;
+    if (name == "AverageHeartRateBpm")
+        return Tag::average_hr;
+    if (name == "MaximumHeartRateBpm")
+        return Tag::maximum_hr;
+    if (name == "Course")
+        return Tag::course;
+    return Tag::other;
+}
+
+class TcxHandler final : public XmlHandler {
+  public:
+    explicit TcxHandler(std::string file_name) : m_file_name(std::move(file_name)) {}
+
+    void start(std::string_view name, const char** attributes) override {
+        const Tag tag = tag_of(name);
+        m_tags.push_back(tag);
+        if (tag == Tag::activity) {
+            m_activity = Run{};
+            m_activity.sport = std::string(xml_attribute(attributes, "Sport"));
+            m_in_activity = true;
+        } else if (tag == Tag::lap && m_in_activity) {
+            m_lap = Lap{};
+            if (const auto start = moment_of(xml_attribute(attributes, "StartTime")))
+                m_lap.start = *start;
+        } else if (tag == Tag::course) {
+            ++m_courses;
+        }
+    }
+
+    void end(std::string_view name, std::string_view text) override {
+        const Tag tag = m_tags.empty() ? Tag::other : m_tags.back();
+        if (!m_tags.empty())
+            m_tags.pop_back();
+        if (!m_in_activity)
+            return;
+        const Tag parent = m_tags.empty() ? Tag::other : m_tags.back();
+        if (tag == Tag::activity) {
+            m_in_activity = false;
+            activity();
+        } else if (tag == Tag::lap) {
+            lap();
+        } else if (name == "Id" && parent == Tag::activity) {
+            m_activity.id = moment_of(text);
+        } else if (name == "Notes" && parent == Tag::activity) {
+            m_activity.notes = std::string(trimmed(text));
+        } else if (name == "TotalTimeSeconds" && parent == Tag::lap) {
+            m_lap.time_s = number_of(text).value_or(0);
+        } else if (name == "DistanceMeters" && parent == Tag::lap) {
+            m_lap.distance_m = number_of(text);
+        } else if (name == "DistanceMeters" && parent == Tag::track_point) {
+            if (const auto d = number_of(text))
+                m_lap.point_distance_m = std::max(m_lap.point_distance_m, *d);
+        } else if (name == "Value" && parent == Tag::average_hr && in(Tag::lap, 2)) {
+            m_lap.average_hr = number_of(text);
+        } else if (name == "Value" && parent == Tag::maximum_hr && in(Tag::lap, 2)) {
+            m_lap.maximum_hr = number_of(text);
+        } else if (name == "AvgRunCadence" || name == "MaxRunCadence" || name == "RunCadence") {
+            m_activity.running_cadence = true;
+        }
+    }
+
+    TrackRead result;
+    int courses() const { return m_courses; }
+
+  private:
+    struct Lap {
+        std::optional<double> start;
+        double time_s = 0;
+        std::optional<double> distance_m;
+        double point_distance_m = 0;
+        std::optional<double> average_hr;
+        std::optional<double> maximum_hr;
+    };
+    struct Run {
+        std::string sport;
+        std::string notes;
+        std::optional<double> id;
+        std::optional<double> first_start;
+        double end = 0;
+        double distance_m = 0;
+        double time_s = 0;
+        double heart_sum = 0;
+        double heart_time = 0;
+        std::optional<double> maximum_hr;
+        bool running_cadence = false;
+        std::size_t laps = 0;
+    };
+
+    // The element `levels` up from the current one is a `tag`.
+    bool in(Tag tag, std::size_t levels) const {
+        return m_tags.size() >= levels && m_tags[m_tags.size() - levels] == tag;
+    }
+
+    void lap() {
+        Run& r = m_activity;
+        ++r.laps;
+        const double distance = m_lap.distance_m.value_or(m_lap.point_distance_m);
+        r.distance_m += distance;
+        r.time_s += m_lap.time_s;
+        if (m_lap.start) {
+            if (!r.first_start || *m_lap.start < *r.first_start)
+                r.first_start = m_lap.start;
+            r.end = std::max(r.end, *m_lap.start + m_lap.time_s);
+        }
+        if (m_lap.average_hr && *m_lap.average_hr > 0) {
+            r.heart_sum += *m_lap.average_hr * m_lap.time_s;
+            r.heart_time += m_lap.time_s;
+        }
+        if (m_lap.maximum_hr)
+            r.maximum_hr = std::max(r.maximum_hr.value_or(0), *m_lap.maximum_hr);
+    }
+
+    void activity() {
+        const Run& r = m_activity;
+        const std::optional<double> start = r.id ? r.id : r.first_start;
+        if (!start)
+            return;
+        Activity a;
+        a.start_utc = static_cast<std::int64_t>(std::floor(*start));
+        a.sport = sport_of_text(r.sport);
+        if (r.sport == "Other")
+            a.sport = r.running_cadence ? SportName{Sport::run, "running"}
+                                        : SportName{Sport::other, "other"};
+        a.distance_m = r.distance_m;
+        a.timer_s = r.time_s;
+        a.elapsed_s = r.first_start && r.end > *r.first_start ? r.end - *r.first_start : r.time_s;
+        if (r.heart_time > 0)
+            a.average_heart_rate = static_cast<int>(std::lround(r.heart_sum / r.heart_time));
+        if (r.maximum_hr)
+            a.maximum_heart_rate = static_cast<int>(std::lround(*r.maximum_hr));
+        a.name = r.notes;
+        a.format = SourceFormat::tcx;
+        a.file_name = m_file_name;
+        a.identity = start_identity(a);
+        result.activities.push_back(std::move(a));
+    }
+
+    std::string m_file_name;
+    std::vector<Tag> m_tags;
+    bool m_in_activity = false;
+    Run m_activity;
+    Lap m_lap;
+    int m_courses = 0;
+};
+
+} // namespace
+
+TrackRead read_tcx(ByteSource& source, const std::string& file_name) {
+    TcxHandler handler(file_name);
+    parse_xml(source, handler);
+    if (handler.result.activities.empty() && handler.courses() > 0)
+        handler.result.skipped.emplace_back("not an activity (course)");
+    return std::move(handler.result);
+}

@@ -1,0 +1,188 @@
+#include "jobs/command_line_jobs.h"
+
+#include "diary/diary_csv.h"
+#include "diary/sqlite_record_store.h"
+#include "store/atomic_file.h"
+#include "store/fact_database.h"
+#include "store/fatal_error.h"
+
+namespace {
+
+constexpr int usage_status = 2;
+
+// An option's value, given as "--name VALUE" or "--name=VALUE"; moves i past it.
+std::optional<std::string> option_value(std::span<const std::string_view> arguments, std::size_t& i,
+                                        std::string_view name) {
+    const std::string_view argument = arguments[i];
+    if (argument == name) {
+        if (i + 1 >= arguments.size())
+            return std::nullopt;
+        return std::string(arguments[++i]);
+    }
+    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
+        return std::string(argument.substr(name.size() + 1));
+    return std::nullopt;
+}
+
+bool names_option(std::string_view argument, std::string_view name) {
+    return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
+                                argument[name.size()] == '=');
+}
+
+JobParse bad(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
+
+} // namespace
+
+bool is_job_name(std::string_view argument) {
+    return argument == "import" || argument == "export";
+}
+
+JobParse parse_job(std::span<const std::string_view> arguments) {
+    JobRequest request;
+    request.kind = arguments.front() == "import" ? JobKind::import_runs : JobKind::export_csv;
+    const bool import = request.kind == JobKind::import_runs;
+    bool options_end = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (options_end || !argument.starts_with("-") || argument == "-") {
+            if (!import)
+                return bad("unexpected argument \"" + std::string(argument) + "\"");
+            request.paths.emplace_back(argument);
+        } else if (argument == "--") {
+            options_end = true;
+        } else if (argument == "--help" || argument == "-h") {
+            request.help = true;
+            return {request, {}};
+        } else if (names_option(argument, "--diary")) {
+            const auto value = option_value(arguments, i, "--diary");
+            if (!value || value->empty())
+                return bad("--diary needs a file name");
+            request.diary = *value;
+        } else if (import && argument == "--replace-typed") {
+            request.choices.typed_days = TypedDays::replace;
+        } else if (import && names_option(argument, "--date-order")) {
+            const auto value = option_value(arguments, i, "--date-order");
+            if (value == "dmy")
+                request.choices.read.date_order = DateOrder::dmy;
+            else if (value == "mdy")
+                request.choices.read.date_order = DateOrder::mdy;
+            else
+                return bad("--date-order takes dmy or mdy");
+        } else if (!import && names_option(argument, "--csv")) {
+            const auto value = option_value(arguments, i, "--csv");
+            if (!value || value->empty())
+                return bad("--csv needs a file name, or - for standard output");
+            request.csv = *value;
+        } else {
+            return bad("unknown option \"" + std::string(argument) + "\"");
+        }
+    }
+    if (request.diary.empty())
+        return bad("--diary FILE.dba is missing");
+    if (import && request.paths.empty())
+        return bad("no file or folder to import");
+    if (!import && request.csv.empty())
+        return bad("--csv OUT is missing");
+    return {request, {}};
+}
+
+std::string import_usage() {
+    return "Usage: zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] "
+           "PATH...\n"
+           "\n"
+           "Imports runs into the diary without the full-screen planner: FIT, TCX, GPX and CSV\n"
+           "files, those compressed with gzip, zip archives of any of them, and folders of\n"
+           "them. The diary file is created when it is missing. One line is printed for each\n"
+           "file, then a summary.\n"
+           "\n"
+           "Options:\n"
+           "  --diary FILE.dba   the diary to import into\n"
+           "  --replace-typed    let imported runs replace days typed by hand (their distance,\n"
+           "                     times, type, pulse and description); otherwise those days are\n"
+           "                     kept as typed and reported\n"
+           "  --date-order dmy   read numeric CSV dates such as 03/04/2026 day first\n"
+           "  --date-order mdy   ... or month first\n"
+           "\n"
+           "Exit status:\n"
+           "  0   every file was read, even if it held nothing to import\n"
+           "  1   a file or archive entry could not be read or was refused; the others are\n"
+           "      still imported\n"
+           "  2   a command line that is not understood\n";
+}
+
+std::string export_usage() {
+    return "Usage: zarnik export --diary FILE.dba --csv OUT\n"
+           "\n"
+           "Writes the diary as a CSV file, the same as the Diary menu writes; OUT \"-\" writes\n"
+           "it to standard output.\n"
+           "\n"
+           "Exit status:\n"
+           "  0   the CSV was written\n"
+           "  1   there is no such diary\n"
+           "  2   a command line that is not understood\n";
+}
+
+namespace {
+
+int run_import(const JobRequest& request, std::FILE* out) {
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary_file(db, opener, request.diary);
+    const ImportTotals totals =
+        import_paths(*diary, request.paths, request.choices,
+                     [&](std::size_t, std::size_t, const ItemReport& report) {
+                         std::fprintf(out, "%s: %s\n", report.name.c_str(), report.outcome.c_str());
+                         std::fflush(out);
+                         return true;
+                     });
+    close_diary(*diary);
+    std::fprintf(out, "%s\n", summary_line(totals).c_str());
+    return totals.failed > 0 ? 1 : 0;
+}
+
+int run_export(const JobRequest& request, std::FILE* out, std::FILE* err) {
+    SqliteStoreOpener opener;
+    if (!opener.store_exists(request.diary)) {
+        std::fprintf(err, "zarnik: there is no diary %s\n", request.diary.c_str());
+        return 1;
+    }
+    FactDatabase db;
+    auto diary = open_diary_file(db, opener, request.diary);
+    if (request.csv == "-") {
+        write_diary_csv(*diary, [&](std::string_view rows) {
+            if (std::fwrite(rows.data(), 1, rows.size(), out) != rows.size())
+                throw_os_error(errno, "standard output");
+        });
+        if (std::fflush(out) != 0)
+            throw_os_error(errno, "standard output");
+    } else {
+        AtomicFileWriter writer(request.csv);
+        const std::size_t entries =
+            write_diary_csv(*diary, [&](std::string_view rows) { writer.write(rows); });
+        writer.commit();
+        std::fprintf(out, "exported %zu entries to %s\n", entries, request.csv.c_str());
+    }
+    close_diary(*diary);
+    return 0;
+}
+
+} // namespace
+
+int run_job(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err) {
+    const JobParse parse = parse_job(arguments);
+    const bool import = arguments.front() == "import";
+    if (!parse.request) {
+        std::fprintf(err, "zarnik %s: %s\n\n%s", import ? "import" : "export", parse.error.c_str(),
+                     (import ? import_usage() : export_usage()).c_str());
+        return usage_status;
+    }
+    const JobRequest& request = *parse.request;
+    if (request.help) {
+        std::fputs((import ? import_usage() : export_usage()).c_str(), out);
+        return 0;
+    }
+    return run_entry(
+        [&] { return import ? run_import(request, out) : run_export(request, out, err); });
+}

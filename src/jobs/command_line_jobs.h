@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/diary_import.h"
+
+// The jobs the planner does from the command line, without its screen:
+//   zarnik import --diary FILE.dba [--replace-typed] [--date-order dmy|mdy] PATH...
+//   zarnik export --diary FILE.dba --csv OUT
+enum class JobKind { import_runs, export_csv };
+
+struct JobRequest {
+    JobKind kind = JobKind::import_runs;
+    bool help = false;
+    std::string diary;              // the diary file, as the file system names it
+    ImportChoices choices;          // import
+    std::vector<std::string> paths; // import
+    std::string csv;                // export: the file, or "-" for standard output
+};
+
+// Whether the first argument names a job.
+bool is_job_name(std::string_view argument);
+
+// Reads a job's arguments, its name first; absent, with the reason, when they are not
+// understood.
+struct JobParse {
+    std::optional<JobRequest> request;
+    std::string error;
+};
+JobParse parse_job(std::span<const std::string_view> arguments);
+
+// The usage of each job, as --help prints it.
+std::string import_usage();
+std::string export_usage();
+
+// Runs the job and gives its exit status: import 0 when every file was read (even if it held
+// nothing to import), 1 when a file or archive entry could not be read or was refused; export
+// 0 when the CSV is written; both 2 for arguments not understood. A diary that cannot be opened
+// or written is reported as the planner reports it, with its error number as the status.
+int run_job(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err);

@@ -1,0 +1,181 @@
+#include "jobs/replan_job.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+#include <random>
+
+#include "assessment/goal_distance.h"
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "designer/design_progress.h"
+#include "designer/random_source.h"
+#include "diary/diary.h"
+#include "planning/replan.h"
+#include "printout/printout.h"
+#include "printout/save_file.h"
+#include "store/fact_database.h"
+#include "store/fact_file.h"
+#include "store/fatal_error.h"
+#include "text/code_page.h"
+
+namespace {
+
+constexpr std::string_view accept_option = "--accept";
+constexpr std::string_view seed_option = "--seed";
+
+std::string right_aligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// The weeks side by side, one row each.
+void print_weeks(std::ostream& out, const Replan& replan) {
+    out << "Week of         old km  new km  old long  new long\n";
+    for (const ReplanWeek& week : replan.side_by_side) {
+        std::string line = date_text(week.start);
+        line.resize(14, ' ');
+        out << line << right_aligned(std::to_string(week.old_km), 8)
+            << right_aligned(std::to_string(week.new_km), 8)
+            << right_aligned(std::to_string(week.old_long), 10)
+            << right_aligned(std::to_string(week.new_long), 10) << "\n";
+    }
+}
+
+bool exists(const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+}
+
+} // namespace
+
+std::optional<ReplanJobArguments> parse_replan_arguments(std::span<const std::string_view> args,
+                                                         std::string& error) {
+    ReplanJobArguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+            return parsed;
+        }
+        if (arg == accept_option) {
+            parsed.accept = true;
+            continue;
+        }
+        std::optional<std::string_view> seed_text;
+        if (arg == seed_option && i + 1 < args.size())
+            seed_text = args[++i];
+        else if (arg.starts_with(seed_option) && arg.size() > seed_option.size() &&
+                 arg[seed_option.size()] == '=')
+            seed_text = arg.substr(seed_option.size() + 1);
+        if (seed_text) {
+            parsed.seed = whole_number(*seed_text);
+            if (!parsed.seed) {
+                error = "the seed must be a whole number: \"" + std::string(*seed_text) + "\"";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (arg.starts_with("-") || !parsed.base.empty()) {
+            error = "unknown argument \"" + std::string(arg) + "\"";
+            return std::nullopt;
+        }
+        parsed.base = std::string(arg);
+    }
+    if (parsed.base.empty()) {
+        error = "the runner's base name is missing";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string replan_usage_text() {
+    return "Usage: zarnik replan BASE [--accept] [--seed N]\n"
+           "\n"
+           "Plans the program kept in BASE.dba again from what the diary says was run (the\n"
+           "weekly distance of the last 14 days, the longest run of the last 30, the days\n"
+           "since the last run), for the goal and training days of BASE.set, today's date\n"
+           "from the system. Prints the reasons, the weeks old and new side by side and the\n"
+           "new success rating.\n"
+           "\n"
+           "Options:\n"
+           "  --accept     keep the new program in BASE.dba (the old one is kept beside it),\n"
+           "               take the diary's weekly distance and longest run into BASE.set,\n"
+           "               and write the printout to BASE.prn\n"
+           "  --seed N     draw the designer's random choices from the whole number N\n"
+           "\n"
+           "Exit status:\n"
+           "  0            the replan was made (and kept, with --accept)\n"
+           "  1            refused, with the reason on standard error; nothing was changed\n"
+           "  2            a command line that is not understood\n";
+}
+
+int run_replan_job(std::span<const std::string_view> args, const ReplanJobServices& services,
+                   std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto parsed = parse_replan_arguments(args, error);
+    if (!parsed) {
+        err << "zarnik replan: " << error << "\n\n" << replan_usage_text();
+        return replan_usage_status;
+    }
+    if (parsed->help) {
+        out << replan_usage_text();
+        return replan_done_status;
+    }
+    const std::string runner_file = parsed->base + ".set";
+    const std::string diary_file = parsed->base + ".dba";
+    const auto refuse = [&](const std::string& reason) {
+        err << "zarnik replan: " << reason << "\n";
+        return replan_refused_status;
+    };
+    if (!exists(runner_file))
+        return refuse("no runner's file " + runner_file);
+    if (!exists(diary_file))
+        return refuse("no diary " + diary_file);
+    try {
+        FactDatabase db;
+        load_fact_file(db, runner_file);
+        // The diary's name as the planner forms it: PC text, which the file system sees in UTF-8.
+        const std::string base_name = pc_text_of_utf8(parsed->base);
+        const auto diary = open_diary(db, services.diary_store, base_name);
+        SeededRandomSource random(parsed->seed ? *parsed->seed : std::random_device{}());
+        SilentProgress quiet;
+        const ReplanOutcome outcome =
+            replan_program(db, *diary, {services.clock, random, services.memory, quiet});
+        if (const auto* refusal = std::get_if<ReplanRefusal>(&outcome))
+            return refuse(utf8_of_pc_text(refusal->message));
+        const Replan& replan = std::get<Replan>(outcome);
+
+        print_weeks(out, replan);
+        out << "\n";
+        for (const std::string& line : replan_reasons(replan))
+            out << utf8_of_pc_text(line) << "\n";
+        out << "New success rating: " << replan.new_rating << "\n";
+        if (!parsed->accept) {
+            close_diary(*diary);
+            return replan_done_status;
+        }
+
+        accept_replan(db, *diary, replan, std::time(nullptr));
+        close_diary(*diary);
+        out << "The new program is kept in " << diary_file << "\n";
+        try {
+            save_fact_file(db, runner_file);
+        } catch (const FatalError& failure) {
+            // The diary holds the new program whole; only the profile's two numbers are missing.
+            return refuse("the new program is kept, but " + runner_file +
+                          " could not be written: " + failure.summary());
+        }
+        const std::string printout =
+            print_program(db, replan.plan, replan.weeks, runner_display_name(db),
+                          std::to_string(goal_distance(db)), design_date_text(services.clock));
+        const std::string printout_file = output_file_name(base_name, ".prn");
+        if (const auto failed = save_text_file(printout_file, utf8_of_pc_document(printout)))
+            return refuse("the printout could not be saved in " + utf8_of_pc_text(printout_file) +
+                          ": " + *failed);
+        out << "The printout is in " << utf8_of_pc_text(printout_file) << "\n";
+        return replan_done_status;
+    } catch (const FatalError& failure) {
+        return refuse(failure.report());
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "designer/week_plan.h"
+#include "diary/kept_program.h"
+
+class Diary;
+
+// The plan with the kept program's days before today put back into its weeks, so that what was
+// planned for a day already begun or gone stays; each week's total follows.
+WeekPlan with_kept_days_before(WeekPlan plan, const KeptProgram& kept, double today);
+
+// The kept program once the plan replaces it: the kept days before the plan's first day as they
+// were, then the plan's days; each week's total the sum of its days.
+KeptProgram program_replaced_by(const KeptProgram& kept, const WeekPlan& plan, double today);
+
+// The time a program was replaced, as the diary file keeps it: "2027-01-25T10:15:00Z".
+std::string replaced_at_text(std::time_t now);
+
+// Keeps the plan in the diary from today on, in one change: the program kept so far is kept as
+// replaced at the time, and the program replaced by the plan takes its place. A failure throws
+// FatalError and leaves the diary as it was.
+void keep_program_from(Diary& diary, const WeekPlan& plan, double today, std::time_t now);
+
+// The same with the kept program already made.
+void keep_program_from(Diary& diary, const KeptProgram& program, std::time_t now);

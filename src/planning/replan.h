@@ -1,0 +1,74 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "designer/week_plan.h"
+#include "diary/kept_program.h"
+#include "planning/diary_inputs.h"
+#include "planning/plan_program.h"
+
+class Diary;
+class FactDatabase;
+
+// One row of the old and new plans side by side.
+struct ReplanWeek {
+    double start = 0; // the week's Monday
+    int old_km = 0;
+    int new_km = 0;
+    int old_long = 0; // the week's longest planned day, race day left out
+    int new_long = 0;
+    bool operator==(const ReplanWeek&) const = default;
+};
+
+// A program planned again from what the diary says was run: the same design as Plan a Program
+// on the same goal, from the weekly distance, the longest run and the time off of the diary,
+// with single runs held to 10 % above the longest of the 30 days before them.
+struct Replan {
+    WeekPlan plan;       // from the planning week holding today, the days before today as kept
+    KeptProgram program; // the whole kept program once accepted
+    int weeks = 0;       // the program's weeks up to race week
+    double race_day = 0; // the kept program's
+    DiaryInputs inputs;
+    double time_off_factor = 1.0;
+    int fortnight_done = 0;    // km run over the last 14 days
+    int fortnight_planned = 0; // km the old plan had for them
+    int held_runs = 0;
+    std::string old_rating; // the rating kept with the old plan
+    std::string new_rating;
+    double fact_speed = 0, fact_time = 0, fact_day = 0; // the new rating's factors
+    std::vector<ReplanWeek> side_by_side;               // from this week to race week
+};
+
+// Why there is no replan; nothing was changed.
+struct ReplanRefusal {
+    std::string message;
+};
+
+using ReplanOutcome = std::variant<Replan, ReplanRefusal>;
+
+// The replan of the program kept in the diary, from today (the clock of the services). The
+// runner's settings are left exactly as they were. Refused without a kept program, without an
+// entry in the last 30 days, with the race past or this week, with a diary of future entries
+// only, with a kept program of another goal race, and where Plan a Program would refuse.
+ReplanOutcome replan_program(FactDatabase& db, Diary& diary, const PlanServices& services);
+
+// The lines that say why, in PC text (the arrow is the PC's): "Last 14 days: 46 km, 23 a week,
+// against 70 planned", "Longest run in the last 30 days: 14 km", "No run for 12 days: race times
+// counted 2.1 % slower" (only when slower), "4 runs held to 10 % above the longest of the 30 days
+// before" (only when any), "Success rating: GOOD -> UNLIKELY".
+std::vector<std::string> replan_reasons(const Replan& replan);
+
+// Whether the window offers Suggest a Goal: the new rating is UNLIKELY or worse.
+bool replan_needs_new_goal(const Replan& replan);
+
+// Accepts the replan: in one change of the diary file, the kept program is kept as replaced at
+// the time and the new one takes its place; then the profile's weekly distance and longest run
+// take the diary's and the rating settings the new plan's. A failure of the diary throws
+// FatalError and changes nothing.
+void accept_replan(FactDatabase& db, Diary& diary, const Replan& replan, std::time_t now);
+
+// The distances of the diary's entries from first to last, both included, in date order.
+RunDays diary_run_days(Diary& diary, double first, double last);

@@ -1,0 +1,247 @@
+#include "import/diary_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "diary/diary_csv.h"
+#include "diary/failing_record_store.h"
+#include "diary/open_diary_fixture.h"
+#include "forms/form_definition.h"
+#include "import/fit_writer.h"
+#include "import/packing.h"
+#include "store/fact_file.h"
+
+namespace {
+
+constexpr std::int64_t march_4_2026_0630 = 1772605800; // 07:30 in Berlin
+
+// A FIT activity of sessions alone.
+std::string fit_of(std::uint32_t serial, const std::vector<FitSessionValues>& sessions) {
+    FitWriter fit;
+    write_file_id(fit, serial, sessions.front().start_utc);
+    define_session(fit, 1);
+    for (const FitSessionValues& s : sessions)
+        write_session(fit, 1, s);
+    return fit.bytes();
+}
+
+std::string gpx_of(const std::string& name, const std::string& first, const std::string& last,
+                   double metres_north) {
+    return "<gpx version=\"1.1\"><trk><name>" + name +
+           "</name><trkseg><trkpt lat=\"48\" lon=\"11\"><time>" + first +
+           "</time></trkpt><trkpt lat=\"" + std::to_string(48 + metres_north / 111195.0) +
+           "\" lon=\"11\"><time>" + last + "</time></trkpt></trkseg></trk></gpx>";
+}
+
+class DiaryImportTest : public OpenDiaryTest {
+  protected:
+    void SetUp() override {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        OpenDiaryTest::SetUp();
+        std::filesystem::create_directory("runs");
+    }
+    void TearDown() override {
+        OpenDiaryTest::TearDown();
+        unsetenv("TZ");
+        tzset();
+    }
+
+    // Imports the paths; gives each reported item as "name: outcome" (names without the folder).
+    std::vector<std::string> import(const std::vector<std::string>& paths,
+                                    TypedDays typed = TypedDays::keep) {
+        std::vector<std::string> lines;
+        totals = import_paths(
+            *diary, paths, {typed, {}}, [&](std::size_t, std::size_t, const ItemReport& r) {
+                lines.push_back(r.name.substr(r.name.find('/') + 1) + ": " + r.outcome);
+                return true;
+            });
+        return lines;
+    }
+
+    double day_4() const { return *day_number(2026, 3, 4); }
+    ImportTotals totals;
+};
+
+TEST_F(DiaryImportTest, TheDaysRunsMakeOneEntry) {
+    folder.write("runs/a_morning.fit",
+                 fit_of(1, {{march_4_2026_0630, 1, 0, 3100, 3000, 10000, 150, 170}}));
+    folder.write("runs/b_evening.fit.gz",
+                 gzip_of(fit_of(2, {{march_4_2026_0630 + 36000, 1, 3, 1900, 1805, 5400, 140, 160},
+                                    {march_4_2026_0630 + 40000, 2, 0, 3600, 3600, 30000}})));
+    // The same morning run again, as another app wrote it: within a minute and 2 %.
+    folder.write("runs/c_copy.gpx",
+                 gpx_of("Copy", "2026-03-04T06:30:40Z", "2026-03-04T07:20:40Z", 10100));
+    folder.write("runs/d_notes.txt", "not a run file\n");
+    EXPECT_EQ(import({"runs"}), (std::vector<std::string>{
+                                    "a_morning.fit: imported 1 run",
+                                    "b_evening.fit: imported 1 run, not a run (cycling)",
+                                    "c_copy.gpx: already in the diary",
+                                }));
+    const auto entry = find_entry(*diary, day_4());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->distance, 15); // 15.4 km
+    const std::array<std::string, 16> texts = {
+        "1",   "20", "5", "", "", "run", "", "", "a_morning + b_evening",
+        "146", "",   "",  "", "", "",    ""};
+    EXPECT_EQ(entry->texts, texts); // the longest run's sport; pulse weighted by time
+    EXPECT_EQ(totals.runs_imported, 2u);
+    EXPECT_EQ(totals.days_added, 1u);
+    EXPECT_EQ(totals.passed_over, 1u);
+    EXPECT_EQ(diary->store().activities_on_day(day_4()).size(), 2u);
+    EXPECT_EQ(summary_line(totals),
+              "2 runs imported: 1 day added, 0 changed; 1 not a run, 1 already in the diary");
+
+    // Again: nothing changes.
+    EXPECT_EQ(import({"runs"}), (std::vector<std::string>{
+                                    "a_morning.fit: already in the diary",
+                                    "b_evening.fit: already in the diary, not a run (cycling)",
+                                    "c_copy.gpx: already in the diary",
+                                }));
+    EXPECT_EQ(find_entry(*diary, day_4()), entry);
+
+    // A third run that day, later: the imported day takes it, and keeps what the runner added.
+    DiaryRecord with_notes = *entry;
+    with_notes.texts[13] = "windy";
+    save(with_notes);
+    folder.write("third.gpx",
+                 gpx_of("Night", "2026-03-04T20:00:00Z", "2026-03-04T20:10:00Z", 2000));
+    EXPECT_EQ(import({"third.gpx"}), std::vector<std::string>{"third.gpx: imported 1 run"});
+    const auto third = find_entry(*diary, day_4());
+    EXPECT_EQ(third->distance, 17);
+    EXPECT_EQ(third->texts[8], "a_morning + b_evening + Night");
+    EXPECT_EQ(third->texts[13], "windy");
+    EXPECT_EQ(totals.days_changed, 1u);
+}
+
+TEST_F(DiaryImportTest, TypedDaysAreKeptUnlessReplacingIsChosen) {
+    DiaryRecord typed;
+    typed.day = day_4();
+    typed.distance = 12;
+    typed.texts = {"1",     "2",   "3",  "",  "",   "easy", "good", "Old",
+                   "typed", "130", "70", "7", "30", "note", "",     ""};
+    save(typed);
+    folder.write("run.fit", fit_of(7, {{march_4_2026_0630, 1, 0, 3700, 3600, 12400, 150, 170}}));
+    EXPECT_EQ(import({"run.fit"}),
+              std::vector<std::string>{"run.fit: kept as typed: 12 km typed, 12.4 km imported"});
+    EXPECT_EQ(find_entry(*diary, day_4()), typed);
+    EXPECT_EQ(totals.kept_as_typed, 1u);
+
+    EXPECT_EQ(import({"run.fit"}, TypedDays::replace),
+              std::vector<std::string>{"run.fit: imported 1 run"});
+    DiaryRecord replaced = typed;
+    replaced.texts[0] = "1";
+    replaced.texts[1] = "0";
+    replaced.texts[2] = "0";
+    replaced.texts[5] = "run";
+    replaced.texts[8] = "run";
+    replaced.texts[9] = "150";
+    EXPECT_EQ(find_entry(*diary, day_4()), replaced);
+}
+
+TEST_F(DiaryImportTest, OwnCsvExportReadsBackAsTheSameRecords) {
+    std::vector<DiaryRecord> records;
+    for (int i = 1; i <= 3; ++i) {
+        DiaryRecord r;
+        r.day = march(i);
+        r.distance = static_cast<std::int16_t>(i * 7);
+        r.texts = {
+            "1", "5", "9", "", "4",   " spaced ", "a, \"b\"",       "\x81\xE1", "tr\xE8s bien",
+            "",  "",  "",  "", "x;y", "",         std::to_string(i)};
+        save(r);
+        records.push_back(r);
+    }
+    export_diary_csv(*diary, "ABc.csv");
+    close_diary(*diary);
+    std::filesystem::rename("ABc.dba", "old.dba");
+    diary = open_diary(db, opener, "ABc");
+    EXPECT_EQ(import({"ABc.csv"}), std::vector<std::string>{"ABc.csv: restored 3 days as typed"});
+    std::vector<DiaryRecord> read;
+    for_each_entry(*diary, [&](const DiaryRecord& r) { read.push_back(r); });
+    EXPECT_EQ(read, records);
+    EXPECT_EQ(import({"ABc.csv"}), std::vector<std::string>{"ABc.csv: 3 already in the diary"});
+}
+
+TEST_F(DiaryImportTest, FilesThatCannotBeReadAreReportedAndTheOthersImported) {
+    std::string damaged = fit_of(3, {{march_4_2026_0630, 1, 0, 600, 600, 2000}});
+    damaged[20] = static_cast<char>(damaged[20] ^ 0x10);
+    folder.write("runs/damaged.fit", damaged);
+    folder.write("runs/short.fit", fit_of(4, {{march_4_2026_0630 + 86400, 1, 0, 60, 60, 300}}));
+    folder.write("runs/fine.fit",
+                 fit_of(5, {{march_4_2026_0630 + 2 * 86400, 1, 0, 600, 600, 2000}}));
+    folder.write("runs/no_times.gpx",
+                 "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
+    // In a folder a file of another kind is passed over, but not one named as a run file.
+    folder.write("runs/notes.txt", "nothing here\n");
+    folder.write("runs/garbled.fit", "nothing here\n");
+    folder.write("alone.txt", "nothing here\n");
+    EXPECT_EQ(import({"runs", "alone.txt", "missing.fit"}),
+              (std::vector<std::string>{
+                  "damaged.fit: damaged: bad CRC",
+                  "fine.fit: imported 1 run",
+                  "garbled.fit: not a supported format",
+                  "no_times.gpx: no times",
+                  "short.fit: Mar 5, 2026 too short for a diary day: 0.3 km",
+                  "alone.txt: not a supported format",
+                  "missing.fit: damaged: No such file or directory",
+              }));
+    EXPECT_EQ(totals.failed, 4u);
+    EXPECT_EQ(totals.passed_over, 1u);
+    EXPECT_EQ(totals.runs_imported, 1u);
+}
+
+// A failure of the store part-way through a file (a full disk) leaves the diary as it was
+// before that file.
+TEST_F(DiaryImportTest, AFileThatFailsPartWayChangesNothing) {
+    close_diary(*diary);
+    diary.reset();
+    folder.write("two.fit", fit_of(8, {{march_4_2026_0630, 1, 0, 600, 600, 2000},
+                                       {march_4_2026_0630 + 86400, 1, 0, 600, 600, 3000}}));
+    for (int fail_at = 1;; ++fail_at) {
+        SCOPED_TRACE(fail_at);
+        std::filesystem::remove("ABc.dba");
+        {
+            auto fresh = open_diary(db, opener, "ABc");
+            close_diary(*fresh);
+        }
+        FailingStoreOpener<SqliteStoreOpener> failing(fail_at);
+        bool failed = false;
+        try {
+            auto failing_diary = open_diary(db, failing, "ABc");
+            import_paths(*failing_diary, {"two.fit"}, {},
+                         [](std::size_t, std::size_t, const ItemReport&) { return true; });
+        } catch (const FatalError&) {
+            failed = true;
+        }
+        auto check = open_diary(db, opener, "ABc");
+        std::size_t entries = 0;
+        for_each_entry(*check, [&](const DiaryRecord&) { ++entries; });
+        const std::size_t activities = check->store().activities_between("0", "9").size();
+        close_diary(*check);
+        EXPECT_EQ(entries, failed ? 0u : 2u);
+        EXPECT_EQ(activities, failed ? 0u : 2u);
+        if (!failed)
+            break;
+    }
+}
+
+TEST(DiaryImportWidths, AreTheDiaryFormsFieldWidths) {
+    FactDatabase db;
+    load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.scr");
+    load_working_definition(db, "diaryin");
+    const FormDefinition form = working_definition(db);
+    const auto width = [&](std::string_view name) {
+        for (const FormField& f : form.fields) {
+            if (f.name == name)
+                return static_cast<std::size_t>(f.length);
+        }
+        return std::size_t{0};
+    };
+    EXPECT_EQ(width("D_TT_hours"), diary_hours_width);
+    EXPECT_EQ(width("D_type"), diary_type_width);
+    EXPECT_EQ(width("D_description"), diary_description_width);
+    EXPECT_EQ(width("D_pulse"), diary_pulse_width);
+}
+
+} // namespace

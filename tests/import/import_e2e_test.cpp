@@ -1,0 +1,182 @@
+// The real planner in tmux: a folder of runs imported from the Diary menu, with the report, the
+// question about a typed day, the list and the diary file checked; and the command-line jobs.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "diary/diary.h"
+#include "diary/sqlite_record_store.h"
+#include "import/fit_writer.h"
+#include "store/fact_database.h"
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t march_4_2026_0630 = 1772605800;
+
+std::string session_fit(std::uint32_t serial, std::int64_t start, int sport, double metres,
+                        double seconds, int heart_rate) {
+    FitWriter fit;
+    write_file_id(fit, serial, start);
+    define_session(fit, 1);
+    write_session(fit, 1,
+                  {start, sport, 0, seconds + 60, seconds, metres, heart_rate, heart_rate + 20});
+    return fit.bytes();
+}
+
+// Two runs on 4 and 5 March 2026, a ride, a damaged file, notes and a CSV in the folder "runs".
+void write_runs(const fs::path& folder) {
+    fs::create_directories(folder / "runs" / "2026");
+    std::ofstream(folder / "runs/2026/lake.fit", std::ios::binary)
+        << session_fit(1, march_4_2026_0630, 1, 10200, 3000, 150);
+    std::ofstream(folder / "runs/2026/hills.fit", std::ios::binary)
+        << session_fit(2, march_4_2026_0630 + 86400, 1, 8000, 2700, 160);
+    std::ofstream(folder / "runs/ride.fit", std::ios::binary)
+        << session_fit(3, march_4_2026_0630 + 2 * 86400, 2, 40000, 5400, 130);
+    std::string damaged = session_fit(4, march_4_2026_0630 + 3 * 86400, 1, 5000, 1500, 140);
+    damaged[30] = static_cast<char>(damaged[30] ^ 0x55);
+    std::ofstream(folder / "runs/damaged.fit", std::ios::binary) << damaged;
+    std::ofstream(folder / "runs/notes.txt") << "not a run\n";
+    // A phone app's CSV whose date reads two ways: 3 April or 4 March.
+    std::ofstream(folder / "runs/phone.csv") << "Date,Distance (km),Moving Time,Type\n"
+                                                "03/04/2026,6.2,31:00,Run\n";
+}
+
+std::string start_planner() {
+    return "env TZ=UTC TERM=tmux-256color LC_ALL=C.UTF-8 '" + std::string(ZARNIK_BINARY) +
+           "'\necho \"exit status $?\"\n";
+}
+
+TEST(ImportEndToEnd, AFolderFromTheMenu) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-import-e2e");
+    for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
+        fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, session.folder() / name);
+    std::ofstream(session.folder() / "zarnik.def", std::ios::app)
+        << "screen(\"input\",value(\"FirstName\",\"Ab\"))\n"
+        << "screen(\"input\",value(\"LastName\",\"Cdefghij\"))\n";
+    write_runs(session.folder());
+    const std::string diary_file = (session.folder() / "AbCdefgh.dba").string();
+    const double march_5 = *day_number(2026, 3, 5);
+    {
+        // 5 March typed by hand: 7 km, with a note.
+        FactDatabase db;
+        SqliteStoreOpener opener;
+        auto diary = open_diary_file(db, opener, diary_file);
+        DiaryRecord typed;
+        typed.day = march_5;
+        typed.distance = 7;
+        typed.texts[13] = "sore calf";
+        save_entry(*diary, typed.day, typed);
+        close_diary(*diary);
+    }
+
+    session.start(start_planner(), 80, 25);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    session.keys("Right Right Down Down Down Down Enter");
+    ASSERT_TRUE(session.wait_for("IMPORT RUNS")) << session.screen_text();
+    // A wrong key beeps; Tab completes "ru" as far as the names that start so share, and shows
+    // them (the session's script is one); one more letter makes it the folder.
+    session.keys("F7 r u Tab");
+    ASSERT_TRUE(session.wait_for("│ run.sh  runs/ ")) << session.screen_text();
+    session.keys("s Tab");
+    ASSERT_TRUE(session.wait_for("│ runs/ ")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("IMPORT REPORT")) << session.screen_text();
+    const std::string report = session.screen_text();
+    EXPECT_NE(report.find("Runs imported           1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Not runs                1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Kept as typed           1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Unreadable or damaged   2"), std::string::npos) << report;
+    EXPECT_NE(report.find("runs/phone.csv: date format not understood"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("runs/2026/hills.fit: kept as typed: 7 km typed, 8 km imported"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("runs/2026/lake.fit: imported 1 run"), std::string::npos) << report;
+    EXPECT_NE(report.find("runs/damaged.fit: damaged: bad CRC"), std::string::npos) << report;
+    EXPECT_NE(report.find("runs/ride.fit: not a run (cycling)"), std::string::npos) << report;
+    EXPECT_EQ(report.find("notes.txt"), std::string::npos) << report;
+
+    // Leaving the report asks how to read the dates; D reads the CSV day first.
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("read two ways: day first (D) or month first (M)?"))
+        << session.screen_text();
+    session.keys("x d");
+    ASSERT_TRUE(session.wait_for("runs/phone.csv: imported 1 run")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("runs/2026/lake.fit: already in the diary"))
+        << session.screen_text();
+
+    // Then about the typed day; Y replaces it and reports again.
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for("1 day you typed was kept as typed. Replace"))
+        << session.screen_text();
+    session.keys("y");
+    ASSERT_TRUE(session.wait_for("runs/2026/hills.fit: imported 1 run")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for("runs/2026/lake.fit: already in the diary"))
+        << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("IMPORT REPORT")) << session.screen_text();
+
+    // The list shows the three days as imported, each with its pace.
+    session.keys("Right Right Down Down Enter");
+    ASSERT_TRUE(session.wait_for("YOUR TRAINING DIARY")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for(" Fri Apr 3, 2026      6  0:31:00   5:10  run"))
+        << session.screen_text();
+    EXPECT_TRUE(session.wait_for(" Thu Mar 5, 2026      8  0:45:00   5:38  run"))
+        << session.screen_text();
+    EXPECT_TRUE(session.wait_for(" Wed Mar 4, 2026     10  0:50:00   5:00  run"))
+        << session.screen_text();
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR TRAINING DIARY")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+
+    EXPECT_EQ(store_integrity_check(diary_file), "ok");
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary_file(db, opener, diary_file);
+    const auto replaced = find_entry(*diary, march_5);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->texts[8], "hills");
+    EXPECT_EQ(replaced->texts[9], "160");
+    EXPECT_EQ(replaced->texts[13], "sore calf"); // what the runner wrote stays
+    EXPECT_EQ(diary->store().activities_between("2026", "2027").size(), 3u);
+    close_diary(*diary);
+}
+
+TEST(ImportEndToEnd, TheCommandLine) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-import-cli-e2e");
+    write_runs(session.folder());
+    const std::string zarnik = "env TZ=UTC '" + std::string(ZARNIK_BINARY) + "'";
+    session.start(zarnik + " import --diary d.dba runs; echo \"import status $?\"\n" + zarnik +
+                      " import --diary d.dba runs/2026; echo \"again status $?\"\n" + zarnik +
+                      " export --diary d.dba --csv -; echo \"export status $?\"\n" + zarnik +
+                      " import runs; echo \"usage status $?\"\n",
+                  // Tall enough for every line, the CSV header taking two rows.
+                  100, 45);
+    ASSERT_TRUE(session.wait_for("usage status 2")) << session.screen_text();
+    const std::string screen = session.screen_text();
+    for (const char* line :
+         {"runs/2026/hills.fit: imported 1 run", "runs/2026/lake.fit: imported 1 run",
+          "runs/damaged.fit: damaged: bad CRC", "runs/ride.fit: not a run (cycling)",
+          "runs/phone.csv: date format not understood",
+          "2 runs imported: 2 days added, 0 changed; 1 not a run, 2 files not read",
+          "import status 1", "runs/2026/lake.fit: already in the diary",
+          "0 runs imported: 0 days added, 0 changed; 2 already in the diary", "again status 0",
+          "2026-03-04,10,0,50,0,,,run,,,lake,150,", "2026-03-05,8,0,45,0,,,run,,,hills,160,",
+          "export status 0", "zarnik import: --diary FILE.dba is missing"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+    EXPECT_EQ(store_integrity_check((session.folder() / "d.dba").string()), "ok");
+}
+
+} // namespace

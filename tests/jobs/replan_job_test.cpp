@@ -1,0 +1,273 @@
+// The job "zarnik replan": its arguments, the real binary under faketime with each exit status
+// and what it leaves in the runner's files, and a replan killed at random moments while it is
+// accepted, which leaves the old program or the new one and never a mix.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/calendar.h"
+#include "calc/clock.h"
+#include "calc/memory_gauge.h"
+#include "designer/design_progress.h"
+#include "designer/random_source.h"
+#include "diary/diary.h"
+#include "diary/sqlite_record_store.h"
+#include "jobs/replan_job.h"
+#include "planning/plan_program.h"
+#include "planning/program_keeping.h"
+#include "planning/replan.h"
+#include "store/fact_database.h"
+#include "store/fact_file.h"
+#include "support/test_files.h"
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double jan(int day) {
+    return *day_number(2027, 1, day);
+}
+
+// In the folder: Anne Smith's runner's file and her diary, the program planned on 4 January for
+// a half marathon on 18 April and kept, and two short runs a week for three weeks.
+void make_runner(const TempFolder& folder) {
+    FactDatabase db;
+    load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
+    for (const auto& [field, text] : {std::pair{"FirstName", "Anne"},
+                                      {"LastName", "Smith"},
+                                      {"WeekDist", "45"},
+                                      {"LongRun", "16"},
+                                      {"Sex", "f"},
+                                      {"Time10min", "44"},
+                                      {"Time10sec", "50"},
+                                      {"Date10year", "2026"},
+                                      {"Date10month", "9"}})
+        db.set_field("input", field, text);
+    for (const auto& [field, text] : {std::pair{"GoalDist", "21"},
+                                      {"GoalTimeMins", "99"},
+                                      {"GoalTimeSecs", "0"},
+                                      {"GoalDateDay", "18"},
+                                      {"GoalDateMonth", "4"},
+                                      {"GoalDateYear", "2027"}})
+        db.set_field("race_goal", field, text);
+    FixedClock clock({2027, 1, 4});
+    SeededRandomSource random(7);
+    FixedMemoryGauge memory(1 << 30);
+    SilentProgress quiet;
+    const PlanOutcome outcome = plan_program({db}, {clock, random, memory, quiet});
+    ASSERT_TRUE(std::holds_alternative<PlannedProgram>(outcome));
+    SqliteStoreOpener opener;
+    const auto diary = open_diary(db, opener, folder.file("AnSmith"));
+    keep_program_from(*diary, std::get<PlannedProgram>(outcome).plan, jan(4), 0);
+    for (const auto& [day, km] :
+         {std::pair{5, 6}, {10, 10}, {12, 5}, {17, 10}, {19, 6}, {24, 12}}) {
+        DiaryRecord run;
+        run.day = jan(day);
+        run.distance = static_cast<std::int16_t>(km);
+        save_entry(*diary, run.day, run);
+    }
+    close_diary(*diary);
+    save_fact_file(db, folder.file("AnSmith.set"));
+}
+
+struct DiaryState {
+    KeptProgram kept;
+    std::vector<std::string> replaced;
+};
+
+DiaryState diary_state(const std::string& base) {
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    const auto diary = open_diary(db, opener, base);
+    DiaryState state{diary->store().planned_days(-1e7, 1e7),
+                     diary->store().replaced_program_times()};
+    close_diary(*diary);
+    return state;
+}
+
+TEST(ReplanJobArguments, WhatIsUnderstood) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool understood;
+        bool accept;
+        std::optional<std::uint64_t> seed;
+        const char* error;
+    } cases[] = {
+        {{"AnSmith"}, true, false, std::nullopt, ""},
+        {{"AnSmith", "--accept", "--seed", "12"}, true, true, 12, ""},
+        {{"--seed=3", "dir/AnSmith"}, true, false, 3, ""},
+        {{}, false, false, std::nullopt, "the runner's base name is missing"},
+        {{"--accept"}, false, false, std::nullopt, "the runner's base name is missing"},
+        {{"AnSmith", "Other"}, false, false, std::nullopt, "unknown argument \"Other\""},
+        {{"AnSmith", "--force"}, false, false, std::nullopt, "unknown argument \"--force\""},
+        {{"AnSmith", "--seed", "x"},
+         false,
+         false,
+         std::nullopt,
+         "the seed must be a whole number: \"x\""},
+        {{"AnSmith", "--seed"}, false, false, std::nullopt, "unknown argument \"--seed\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto parsed = parse_replan_arguments(c.args, error);
+        ASSERT_EQ(parsed.has_value(), c.understood) << error;
+        if (parsed) {
+            EXPECT_EQ(parsed->accept, c.accept);
+            EXPECT_EQ(parsed->seed, c.seed);
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+// The binary on the command line, on the given day, in the folder; its output and status.
+std::string run_on(const TempFolder& folder, const char* date, const std::string& args) {
+    // faketime preloads its library ahead of a sanitized build's runtime, which that runtime would
+    // refuse.
+    return run_command("(cd '" + folder.path().string() +
+                       "' && ASAN_OPTIONS=verify_asan_link_order=0 faketime '" + date +
+                       " 10:00:00' '" + ZARNIK_BINARY + "' " + args + " 2>&1; echo \"status $?\")");
+}
+
+TEST(ReplanJob, ExitStatusesAndWhatIsChanged) {
+    TempFolder folder;
+    make_runner(folder);
+    folder.write("NoDiary.set", file_content(folder.file("AnSmith.set")));
+    const std::string runner_file = file_content(folder.file("AnSmith.set"));
+    const DiaryState before = diary_state(folder.file("AnSmith"));
+
+    const struct {
+        const char* date;
+        const char* args;
+        const char* shown;
+        const char* status;
+    } unchanged[] = {
+        {"2027-01-25", "replan", "the runner's base name is missing", "status 2"},
+        {"2027-01-25", "replan AnSmith --seed x", "the seed must be a whole number", "status 2"},
+        {"2027-01-25", "replan AnSmith --now", "unknown argument \"--now\"", "status 2"},
+        {"2027-01-25", "replan Nobody", "zarnik replan: no runner's file Nobody.set", "status 1"},
+        {"2027-01-25", "replan NoDiary --accept", "zarnik replan: no diary NoDiary.dba",
+         "status 1"},
+        {"2027-03-15", "replan AnSmith --accept",
+         "No run in your diary in the last 30 days.  Plan a Program instead", "status 1"},
+        {"2027-04-19", "replan AnSmith --accept", "Your race day is past.", "status 1"},
+        {"2027-04-14", "replan AnSmith --accept", "Your race is this week.", "status 1"},
+        {"2027-01-25", "replan --help", "Usage: zarnik replan BASE [--accept] [--seed N]",
+         "status 0"},
+        {"2027-01-25", "replan AnSmith --seed 7", "Last 14 days: 33 km, 17 a week", "status 0"},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.args);
+        const std::string output = run_on(folder, c.date, c.args);
+        EXPECT_NE(output.find(c.shown), std::string::npos) << output;
+        EXPECT_NE(output.find(c.status), std::string::npos) << output;
+        EXPECT_EQ(file_content(folder.file("AnSmith.set")), runner_file);
+        const DiaryState after = diary_state(folder.file("AnSmith"));
+        EXPECT_EQ(after.kept, before.kept);
+        EXPECT_EQ(after.replaced, before.replaced);
+        EXPECT_FALSE(fs::exists(folder.file("AnSmith.prn")));
+        EXPECT_FALSE(fs::exists(folder.file("NoDiary.dba")));
+    }
+    const std::string shown = run_on(folder, "2027-01-25", "replan AnSmith --seed 7");
+    EXPECT_NE(shown.find("Week of         old km  new km  old long  new long\nJan 25, 2027"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Longest run in the last 30 days: 12 km"), std::string::npos);
+    EXPECT_NE(shown.find("Success rating: "), std::string::npos);
+    EXPECT_NE(shown.find("New success rating: "), std::string::npos);
+
+    // Accepted: as the menu keeps it, with the printout in the .prn file.
+    const std::string accepted = run_on(folder, "2027-01-25", "replan AnSmith --seed 7 --accept");
+    EXPECT_NE(accepted.find("status 0"), std::string::npos) << accepted;
+    EXPECT_NE(accepted.find("The new program is kept in AnSmith.dba"), std::string::npos);
+    EXPECT_NE(accepted.find("The printout is in AnSmith.prn"), std::string::npos);
+    const DiaryState after = diary_state(folder.file("AnSmith"));
+    EXPECT_EQ(after.replaced, (std::vector<std::string>{"2027-01-25T10:00:00Z"}));
+    EXPECT_NE(after.kept, before.kept);
+    EXPECT_EQ(after.kept.front(), before.kept.front());
+    FactDatabase runner;
+    load_fact_file(runner, folder.file("AnSmith.set"));
+    EXPECT_EQ(runner.get_field("input", "WeekDist"), "17");
+    EXPECT_EQ(runner.get_field("input", "LongRun"), "12");
+    const std::string printout = file_content(folder.file("AnSmith.prn"));
+    EXPECT_EQ(printout.rfind("Program for 21km race on Sun Apr 18, 2027    Mon Jan 25, 2027", 0),
+              0u)
+        << printout.substr(0, 200);
+    EXPECT_NE(printout.find("Jan 25, 2027     12 weeks to race day"), std::string::npos);
+}
+
+// A child that replans and accepts is killed at random moments: the diary then holds the old
+// program with no copy kept, or the new one with the old one kept, and is whole.
+TEST(ReplanJob, KilledWhileAcceptingLeavesTheOldProgramOrTheNew) {
+    TempFolder folder;
+    make_runner(folder);
+    const std::string pristine = file_content(folder.file("AnSmith.dba"));
+    const DiaryState old_state = diary_state(folder.file("AnSmith"));
+    const auto accept_in_child = [&] {
+        FactDatabase db;
+        load_fact_file(db, folder.file("AnSmith.set"));
+        SqliteStoreOpener opener;
+        const auto diary = open_diary(db, opener, folder.file("AnSmith"));
+        FixedClock clock({2027, 1, 25});
+        SeededRandomSource random(7);
+        FixedMemoryGauge memory(1 << 30);
+        SilentProgress quiet;
+        const ReplanOutcome outcome = replan_program(db, *diary, {clock, random, memory, quiet});
+        accept_replan(db, *diary, std::get<Replan>(outcome), 1800000000);
+        close_diary(*diary);
+    };
+    const auto restore = [&] {
+        for (const char* suffix : {"-wal", "-shm"})
+            fs::remove(folder.file(std::string("AnSmith.dba") + suffix));
+        folder.write("AnSmith.dba", pristine);
+    };
+    // The new program, and how long a whole run takes.
+    const auto started = std::chrono::steady_clock::now();
+    accept_in_child();
+    const auto whole_run = std::chrono::steady_clock::now() - started;
+    const DiaryState new_state = diary_state(folder.file("AnSmith"));
+    ASSERT_NE(new_state.kept, old_state.kept);
+
+    std::mt19937 draw(20261225);
+    int old_seen = 0, new_seen = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        restore();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            accept_in_child();
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(whole_run * std::uniform_real_distribution(0.0, 1.3)(draw));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(store_integrity_check(folder.file("AnSmith.dba")), "ok") << trial;
+        const DiaryState state = diary_state(folder.file("AnSmith"));
+        if (state.kept == old_state.kept) {
+            EXPECT_TRUE(state.replaced.empty()) << trial;
+            ++old_seen;
+        } else {
+            EXPECT_EQ(state.kept, new_state.kept) << trial;
+            EXPECT_EQ(state.replaced.size(), 1u) << trial;
+            ++new_seen;
+        }
+    }
+    EXPECT_EQ(old_seen + new_seen, 40);
+    std::printf("killed before the change landed %d times, after it %d times\n", old_seen,
+                new_seen);
+}
+
+} // namespace
