@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "store/fact_database.h"
 #include "store/fatal_error.h"
@@ -131,6 +132,18 @@ DiaryOpened check_diary(RecordStore& store, IndexHandle index, const std::string
     throw DiaryNotOpened(record_store_error, "the entries are damaged", file_name);
 }
 
+// A diary file that is there but that the store refuses (not a diary, cut short, of a newer
+// layout, unreadable) is left as it is and not opened, for the runner to be told; it is no reason
+// to end the program.
+DiaryNotOpened refused_diary(const FatalError& error, const std::string& file_name) {
+    // The store's own prefix says nothing to the runner.
+    constexpr std::string_view prefix = "diary store: ";
+    std::string_view what = error.what();
+    if (what.substr(0, prefix.size()) == prefix)
+        what.remove_prefix(prefix.size());
+    return DiaryNotOpened(error.number(), std::string(what), file_name);
+}
+
 } // namespace
 
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
@@ -144,8 +157,12 @@ std::unique_ptr<Diary> open_diary_file(FactDatabase& db, const RecordStoreOpener
     IndexHandle index = 0;
     DiaryOpened opened = DiaryOpened::as_it_was;
     if (opener.store_exists(file_name)) {
-        store = opener.open_store(file_name);
-        index = store->open_index(diary_index);
+        try {
+            store = opener.open_store(file_name);
+            index = store->open_index(diary_index);
+        } catch (const FatalError& error) {
+            throw refused_diary(error, file_name);
+        }
         opened = check_diary(*store, index, file_name);
     } else {
         try {

@@ -60,9 +60,10 @@ enum class DiaryOpened {
     index_rebuilt, // its index was damaged, the entries whole: the index was made anew from them
 };
 
-// A diary that is not opened and is left as it is: its entries are damaged, its damaged index
-// cannot be made anew (a diary that cannot be written), or a new one cannot be made (a full disk,
-// a read-only folder). Uncaught, it ends the program as any failure of the store does.
+// A diary that is not opened and is left as it is: the file is not a diary, is cut short, is of
+// a newer layout or cannot be read, its entries are damaged, its damaged index cannot be made
+// anew (a diary that cannot be written), or a new one cannot be made (a full disk, a read-only
+// folder). Uncaught, it ends the program as any failure of the store does.
 class DiaryNotOpened : public FatalError {
   public:
     using FatalError::FatalError;
@@ -97,8 +98,8 @@ class Diary {
 // Opens base_name + ".dba" with its index "idx", or creates both (key length 12, order 8) when
 // the file does not exist, and makes the diaryindex fact hold the index. An existing diary is
 // checked first: a damaged index over whole entries is made anew from them, in one change
-// (opened() says so); damaged entries throw DiaryNotOpened, as does a new diary that cannot be
-// made. Other store errors throw FatalError naming the file.
+// (opened() says so); a file the store refuses and damaged entries throw DiaryNotOpened, as does
+// a new diary that cannot be made. Other store errors throw FatalError naming the file.
 std::unique_ptr<Diary> open_diary(FactDatabase& db, const RecordStoreOpener& opener,
                                   const std::string& base_name);
 // The same for a diary file named as the file system names it (a path given on a command line).

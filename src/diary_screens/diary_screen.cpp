@@ -275,8 +275,8 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
         show_entry(db, *first);
     else
         prefill_today(db, clock);
-    // What the form held when this round began: shown, saved or reported on leaving.
-    std::vector<std::string> unchanged;
+    // The run as the diary holds it (shown or last saved): what differs from it is not yet stored.
+    std::vector<std::string> unchanged = run_texts(db);
     DiaryRound round;
     // Typing a new date over a run not yet stored would leave that run unsaved: it is saved under
     // its own date first, once for each time the date is changed over new edits.
@@ -290,17 +290,20 @@ void diary_screen(Diary& diary, FactDatabase& db, Screen& screen, const Clock& c
     // F10 or Esc right after such a failure, failing again, gives up and leaves.
     bool failed_before = false;
     for (;;) {
-        unchanged = run_texts(db);
         const Key key = edit_keeping_entry(diary, db, clock, edit_form, round);
         const FormSaving saving = store_form(diary, db, screen, clock);
         round.notice = saving.result == FormStore::saved ? saving.text : std::string();
+        if (saving.result == FormStore::saved)
+            unchanged = run_texts(db);
         if (saving.result == FormStore::failed && !(failed_before && ends_screen(key))) {
             failed_before = true;
             continue;
         }
         failed_before = false;
-        if (auto shown = move_for(diary, key))
+        if (auto shown = move_for(diary, key)) {
             show_entry(db, *shown);
+            unchanged = run_texts(db);
+        }
         if (ends_screen(key))
             break;
     }

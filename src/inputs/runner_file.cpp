@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <list>
 #include <utility>
 #include <vector>
@@ -95,27 +96,6 @@ int last_line(std::string_view content) {
     return 1 + static_cast<int>(std::count(content.begin(), content.end() - 1, '\n'));
 }
 
-// Asks whether another planner's file may be written over: y or n, other keys beep.
-bool may_overwrite(Screen& screen, const std::string& file_name) {
-    const std::string first = file_name + " was changed by another planner.";
-    const std::string second = "Overwrite it with your details? (y/n)";
-    const int width = static_cast<int>(std::max(first.size(), second.size()));
-    screen.open_window(message_window, normal_attribute, normal_attribute, "",
-                       Rect{message_row,
-                            std::max(0, (screen.screen_size().columns - width - 2) / 2), 4,
-                            width + 2});
-    screen.write_field(0, 0, static_cast<int>(first.size()), first);
-    screen.write_field(1, 0, static_cast<int>(second.size()), second);
-    for (;;) {
-        const char answer = screen.read_key().char_value();
-        if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {
-            screen.remove_window(message_window, RestoreScreen::yes);
-            return answer == 'y' || answer == 'Y';
-        }
-        screen.beep();
-    }
-}
-
 } // namespace
 
 bool FileStamp::operator==(const FileStamp& other) const {
@@ -198,12 +178,22 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& w
     const std::string path = file_system_name(file_name);
     const bool watched = watch.file_name == file_name;
     const std::optional<FileStamp> found = stamp_of(path);
-    if (watched && found != watch.stamp && questions == SaveQuestions::ask &&
-        !may_overwrite(screen, file_name))
+    const bool asks = questions == SaveQuestions::ask;
+    if (watched && found != watch.stamp && asks &&
+        !ask_yes_no(screen, message_row, file_name + " was changed by another planner.",
+                    "Overwrite it with your details? (y/n)"))
         return SaveResult::kept;
-    // The file that did not load may be the runner's one good copy: it is kept beside before
-    // anything is written over it.
-    const bool keep_old = watched && watch.not_loaded && found.has_value();
+    // A file this planner never loaded nor saved (the name left with Tab instead of Enter, or
+    // changed to another runner's) holds the details of an earlier run, maybe the only copy.
+    std::error_code no_error;
+    const bool unseen = !watched && std::filesystem::is_regular_file(path, no_error);
+    if (unseen && asks &&
+        !ask_yes_no(screen, message_row, file_name + " holds details this planner did not load.",
+                    "Overwrite it with your details? (y/n)"))
+        return SaveResult::kept;
+    // The file that did not load may be the runner's one good copy, as may an unseen one when
+    // nobody is there to answer: it is kept beside before anything is written over it.
+    const bool keep_old = (watched && watch.not_loaded && found.has_value()) || (unseen && !asks);
     if (keep_old) {
         try {
             const std::string old = read_whole_file(path);
@@ -230,7 +220,7 @@ SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& w
     }
     notice.close();
     watch = {file_name, stamp_of(path), false};
-    if (keep_old && questions == SaveQuestions::ask)
+    if (keep_old && asks)
         message_box(screen, message_row,
                     file_name + " could not be loaded; it is kept as " + file_name + "~");
     return SaveResult::saved;

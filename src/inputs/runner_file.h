@@ -67,7 +67,9 @@ enum class SaveQuestions { ask, never };
 // failed save loses nothing and the runner can carry on.
 // When the watched file changed on disk since this planner loaded or saved it, the runner is
 // asked "X.set was changed by another planner. Overwrite it with your details? (y/n)" first; "n"
-// writes nothing. A file that did not load is kept as "X.set~" (replacing an older one) before
-// it is written over, and a notice says so.
+// writes nothing. So is "X.set holds details this planner did not load. Overwrite it with your
+// details? (y/n)" when the file is there but this planner never loaded or saved it. A file that
+// did not load is kept as "X.set~" (replacing an older one) before it is written over, and a
+// notice says so; so is an unseen one when there are no questions.
 SaveResult save_runner_file(FactDatabase& db, Screen& screen, RunnerFileWatch& watch,
                             SaveQuestions questions = SaveQuestions::ask);

@@ -60,7 +60,7 @@ int Planner::run() {
         save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
     } catch (const FatalError&) {
-        // The failure ends the program (a diary file that is not a diary, say); what was typed
+        // The failure ends the program (the diary's store failing mid-way, say); what was typed
         // is kept all the same, and the failure is the one reported.
         save_runner_file(m_db, m_screen, m_runner_file, SaveQuestions::never);
         throw;
@@ -298,8 +298,8 @@ std::unique_ptr<Diary> Planner::open_runner_diary() {
                         "The diary's index was damaged and has been rebuilt");
         return diary;
     } catch (const DiaryNotOpened& damaged) {
-        message_box(m_screen, message_row,
-                    "Your diary " + damaged.file() + " is not opened: " + damaged.what());
+        const std::string first = "Your diary " + damaged.file() + " is not opened:";
+        message_box(m_screen, message_row, {first, damaged.what()});
         return nullptr;
     }
 }
@@ -427,8 +427,12 @@ void Planner::edit_personal_details() {
 }
 
 void Planner::quit_program() {
-    // A file that could not be written has been reported; staying keeps what was typed.
-    if (save_runner_file(m_db, m_screen, m_runner_file) == SaveResult::failed)
+    // A file that could not be written has been reported; staying keeps what was typed, for the
+    // runner who can mend the cause, but one who cannot (a folder that cannot be written) must
+    // still be able to leave.
+    if (save_runner_file(m_db, m_screen, m_runner_file) == SaveResult::failed &&
+        !ask_yes_no(m_screen, message_row, "Your details are not saved.",
+                    "Quit all the same? (y/n)"))
         return;
     m_screen.remove_window();
     m_screen.clear_screen();

@@ -16,6 +16,10 @@ constexpr int message_window = 1;
 // A text too long for the screen is cut to fit.
 void message_box(Screen& screen, int row, std::string_view text);
 
+// The same with a line of text on each row, the window as wide as the longest; a line too long
+// for the screen goes on on the next row, broken at a blank.
+void message_box(Screen& screen, int row, std::initializer_list<std::string_view> lines);
+
 // The same at a rectangle of its own (frame included), with a line of text on each row of the
 // inside from the top; gives the key that ended it, none when a click in it did.
 std::optional<Key> message_box(Screen& screen, const Rect& rect,
@@ -25,6 +29,10 @@ std::optional<Key> message_box(Screen& screen, const Rect& rect,
 // current window, its frame included (none). Clicks elsewhere and the other mouse events are
 // passed over.
 std::optional<Key> wait_for_any_key(Screen& screen);
+
+// Asks a question of two lines, the second ending in "(y/n)", in a framed window centred at the
+// screen row; waits for y or n (either case; any other key beeps) and gives whether it was y.
+bool ask_yes_no(Screen& screen, int row, std::string_view first, std::string_view second);
 
 // A notice that stays while something is done: the framed window of message_box, shown at once,
 // removed (restoring what it covered) by close() or when the notice goes.

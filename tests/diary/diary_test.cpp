@@ -152,12 +152,43 @@ TEST_F(DiaryTest, ReopeningFindsEveryEntryAndReplacesTheIndexFact) {
     EXPECT_EQ(db.facts(FactKind::diaryindex).size(), 1u);
 }
 
-TEST_F(DiaryTest, FileThatIsNotADiaryStopsOpeningAndStaysAsItWas) {
-    folder.write("ABc.dba", "not a diary at all");
-    FatalError error = error_of([&] { open_diary(db, opener, "ABc"); });
-    EXPECT_EQ(error.number(), record_store_error);
-    EXPECT_NE(error.report().find("ABc.dba"), std::string::npos) << error.report();
-    EXPECT_EQ(file_content("ABc.dba"), "not a diary at all");
+// A file that is not a diary, an empty one and a diary cut short are not opened, with the
+// reason, and stay as they were: the planner says so and goes on, as for damaged entries.
+TEST_F(DiaryTest, FileThatIsNotADiaryOrIsCutShortIsNotOpenedAndStaysAsItWas) {
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        for (int day = 1; day <= 30; ++day)
+            save_entry(*diary, march(day), entry(march(day), 5, std::string(200, 'x')));
+        close_diary(*diary);
+    }
+    const std::string whole = file_content("ABc.dba");
+    ASSERT_GT(whole.size(), 8192u);
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a text", "not a diary at all", "not a diary: not a store file"},
+        {"an empty file", "", "not a diary: not a store file"},
+        {"a diary cut short", whole.substr(0, 8192),
+         "not a diary or damaged: database disk image is malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("ABc.dba");
+        folder.write("ABc.dba", c.content);
+        try {
+            open_diary(db, opener, "ABc");
+            ADD_FAILURE() << "opened";
+        } catch (const DiaryNotOpened& error) {
+            EXPECT_EQ(error.number(), record_store_error);
+            EXPECT_EQ(error.what(), c.says);
+            EXPECT_EQ(error.file(), "ABc.dba");
+        }
+        EXPECT_EQ(file_content("ABc.dba"), c.content);
+        EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"ABc.dba"});
+    }
 }
 
 // Runs SQL on a diary file behind the planner's back, as damage or another program would.

@@ -343,4 +343,53 @@ TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 }
 
+// A diary file that is not a diary, or one cut short, is named with the reason each time the
+// diary is asked for (the form, the list, the graph), left as it is, and the planner goes on.
+TEST(DiaryEndToEnd, AFileThatIsNotADiaryOrIsCutShortIsReportedAndThePlannerGoesOn) {
+    if (!have_tmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session("zarnik-diary-refused");
+    const fs::path file = session.folder() / "AbCdefgh.dba";
+    write_two_runs((session.folder() / "AbCdefgh").string());
+    const std::string whole = file_content(file.string());
+    const std::string cut = whole.substr(0, 4096);
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << "not a diary";
+    start_planner(session);
+    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
+    const std::string refused = "Your diary AbCdefgh.dba is not opened:";
+    for (const char* keys : {"Right Right Down Enter", "Right Right Down Down Enter",
+                             "Right Right Down Down Down Enter"}) {
+        session.keys(keys);
+        ASSERT_TRUE(session.wait_for(refused)) << session.screen_text();
+        EXPECT_TRUE(session.wait_for("not a diary: not a store file")) << session.screen_text();
+        session.keys("Enter");
+        ASSERT_TRUE(session.wait_for_gone(refused)) << session.screen_text();
+    }
+    EXPECT_EQ(file_content(file.string()), "not a diary");
+
+    // A newer layout: its reason is longer than the screen is wide, and goes on on a third row.
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << whole;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string newer = file_content(file.string());
+    for (const auto& [content, says] :
+         {std::pair{newer, "a diary of a newer layout (99) than this program reads"},
+          std::pair{cut, "not a diary or damaged: database disk image is malformed"}}) {
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << content;
+        session.keys("Right Right Down Enter");
+        ASSERT_TRUE(session.wait_for(refused)) << session.screen_text();
+        EXPECT_TRUE(session.wait_for(says)) << session.screen_text();
+        session.keys("Enter");
+        ASSERT_TRUE(session.wait_for_gone(refused)) << session.screen_text();
+        EXPECT_EQ(file_content(file.string()), content);
+    }
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    EXPECT_EQ(file_content(file.string()), cut);
+    EXPECT_FALSE(fs::exists(session.folder() / "AbCdefgh.dba-wal"));
+    EXPECT_FALSE(fs::exists(session.folder() / "AbCdefgh.dba-shm"));
+}
+
 } // namespace

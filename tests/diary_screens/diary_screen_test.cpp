@@ -373,6 +373,32 @@ TEST_F(DiaryScreenTest, FailingSaveIsReportedAndTheFormKeepsWhatWasTyped) {
               (std::vector<double>{*day_number(1992, 3, 20), *day_number(1992, 3, 21)}));
 }
 
+// A save that failed leaves the run not yet stored: changing its date afterwards saves it under
+// the date it had first, as for any run typed and not yet stored.
+TEST_F(DiaryScreenTest, ChangingTheDateAfterAFailedSaveStillSavesTheRunFirst) {
+    {
+        auto diary = open_diary(db, opener, "ABc");
+        run(diary, {{typed("20", "3", "92", "10"), KeyKind::esc}});
+        close_diary(*diary);
+    }
+    FailingStoreOpener<SqliteStoreOpener> failing(5);
+    std::unique_ptr<Diary> diary = open_diary(db, failing, "ABc");
+    expect_message("Your diary could not be saved in ABc.dba: No space left on device");
+    std::string said;
+    run(diary, {
+                   {typed("21", "3", "92", "11"), KeyKind::pgup}, // fails
+                   {[&](FactDatabase& form) {
+                        said = round->before_change("D_date_day");
+                        typed("22", "3", "92", "12")(form);
+                    },
+                    KeyKind::esc},
+               });
+    EXPECT_EQ(said, "Saved Sat 21 Mar 1992: 11 km");
+    EXPECT_EQ(stored_days(*diary),
+              (std::vector<double>{*day_number(1992, 3, 20), *day_number(1992, 3, 21),
+                                   *day_number(1992, 3, 22)}));
+}
+
 // A diary that could only be opened for reading (a full disk here) pages without a word; what is
 // typed is refused with the reason and stays in the form, and Esc once more leaves.
 TEST_F(DiaryScreenTest, ADiaryOpenForReadingPagesAndRefusesChangesWithTheReason) {

@@ -271,6 +271,44 @@ TEST_F(RunnerFileTest, AFileAnotherPlannerChangedIsOnlyOverwrittenWhenTheRunnerS
     }
 }
 
+// A runner's file this planner never loaded (the name typed and left with Tab, not Enter, or
+// changed to another runner's) holds the details of an earlier run: Quit asks before writing
+// over it, "n" leaving it as it is. When nobody can answer (the terminal gone), it is kept
+// beside as X.set~ before it is written over.
+TEST_F(RunnerFileTest, AFileThisPlannerNeverLoadedIsOnlyOverwrittenWhenTheRunnerSaysSo) {
+    const std::string earlier = "int_value(\"traindays\",2)\r\n";
+    folder.write("JoSmith.set", earlier);
+    FactDatabase db;
+    fill_session(db);
+    terminal.then([this] {
+        EXPECT_NE(
+            terminal.row_text(13).find("│JoSmith.set holds details this planner did not load.│"),
+            std::string::npos)
+            << terminal.screen_text();
+        EXPECT_NE(terminal.row_text(14).find("│Overwrite it with your details? (y/n)"),
+                  std::string::npos);
+    });
+    terminal.type("n");
+    EXPECT_EQ(save_runner_file(db, screen, watch), SaveResult::kept);
+    EXPECT_EQ(file_content("JoSmith.set"), earlier);
+    terminal.type("y");
+    EXPECT_EQ(save_runner_file(db, screen, watch), SaveResult::saved);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    FactDatabase saved;
+    load_fact_file(saved, "JoSmith.set");
+    EXPECT_EQ(saved.get_int("traindays"), 6);
+    EXPECT_FALSE(fs::exists("JoSmith.set~"));
+    // Saved by this planner now: the next Quit asks nothing.
+    EXPECT_EQ(save_runner_file(db, screen, watch), SaveResult::saved);
+
+    folder.write("JoSmith.set", earlier);
+    RunnerFileWatch unseen;
+    EXPECT_EQ(save_runner_file(db, screen, unseen, SaveQuestions::never), SaveResult::saved);
+    EXPECT_EQ(file_content("JoSmith.set~"), earlier);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
 // A runner file kept elsewhere through a symbolic link is read and replaced there, the link
 // staying a link; a link to a FIFO is refused without waiting on it.
 TEST_F(RunnerFileTest, ASymbolicLinkToTheRunnersFileIsFollowed) {

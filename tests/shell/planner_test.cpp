@@ -230,24 +230,38 @@ TEST_F(PlannerTest, ASessionEndedByTheTerminalSavesTheRunnersFileAsQuitDoes) {
     }
 }
 
-// A failure that ends the program in the middle of the session (here a diary file that is not a
-// diary) first keeps what was typed, as the end of the terminal does; the file that failed is
-// left alone. A failure while the data files are read keeps nothing: the details are not the
-// runner's yet and must not write over the runner's file.
+// A diary store that fails in itself, as a disk failing under it would.
+class FailingStoreOpener : public RecordStoreOpener {
+  public:
+    bool store_exists(const std::string&) const override { return false; }
+    std::unique_ptr<RecordStore> create_store(const std::string& file_name,
+                                              const StorePreparation&) const override {
+        throw FatalError(record_store_error, "the store failed", file_name);
+    }
+    std::unique_ptr<RecordStore> open_store(const std::string& file_name) const override {
+        throw FatalError(record_store_error, "the store failed", file_name);
+    }
+};
+
+// A failure that ends the program in the middle of the session (here the diary's store failing)
+// first keeps what was typed, as the end of the terminal does. A failure while the data files
+// are read keeps nothing: the details are not the runner's yet and must not write over the
+// runner's file.
 TEST_F(PlannerTest, AFatalErrorInTheSessionSavesTheRunnersFileBeforeItEnds) {
-    { std::ofstream("AnMortim.dba"); }
-    terminal.then([this] {
-        db().set_field("input", "FirstName", "Anne");
-        db().set_field("input", "LastName", "Mortimer");
-        db().set_int("traindays", 6);
+    const FailingStoreOpener failing_store;
+    PlannerServices failing_services{clock, random, printer, memory, failing_store};
+    Planner failing(screen, failing_services);
+    terminal.then([&failing] {
+        failing.database().set_field("input", "FirstName", "Anne");
+        failing.database().set_field("input", "LastName", "Mortimer");
+        failing.database().set_int("traindays", 6);
     });
     terminal.type("d");
     terminal.key(KeyKind::cr);
     terminal.type("q"); // never read
-    EXPECT_EQ(fatal_error_of([&] { planner.run(); }), record_store_error);
+    EXPECT_EQ(fatal_error_of([&] { failing.run(); }), record_store_error);
     EXPECT_EQ(failed_file, "AnMortim.dba");
     EXPECT_EQ(terminal.keys_left(), 1u);
-    EXPECT_EQ(fs::file_size("AnMortim.dba"), 0u);
     ASSERT_EQ(runner_files(), std::vector<std::string>{"AnMortim.set"});
     FactDatabase saved;
     load_fact_file(saved, "AnMortim.set");
@@ -908,21 +922,42 @@ TEST_F(PlannerTest, TheProfileComesBackWhenTheNameIsTypedAgain) {
     EXPECT_EQ(second.database().get_field("input", "DobYear"), "1960");
 }
 
-TEST_F(PlannerTest, QuitStaysWhenTheFileCannotBeSaved) {
+// A file that cannot be saved is reported, and the runner chooses: "n" stays with everything
+// typed, "y" leaves all the same (a folder that cannot be written must not hold the runner).
+TEST_F(PlannerTest, QuitStaysWhenTheFileCannotBeSavedUnlessTheRunnerLeavesAllTheSame) {
     planner.start_up();
     db().set_field("input", "FirstName", "Jo");
     db().set_field("input", "LastName", "Smith");
     fs::create_directory("JoSmith.set");
-    terminal.type("q").then([this] {
-        EXPECT_NE(terminal.row_text(13).find("could not be saved in JoSmith.set"),
-                  std::string::npos);
-    });
-    terminal.key(KeyKind::esc);
-    // Closing the bar only brings it back: the program is still running.
+    const auto failure_then_question = [this] {
+        terminal
+            .then([this] {
+                EXPECT_NE(terminal.row_text(13).find("could not be saved in JoSmith.set"),
+                          std::string::npos);
+            })
+            .key(KeyKind::esc)
+            .then([this] {
+                EXPECT_NE(terminal.row_text(13).find("Your details are not saved."),
+                          std::string::npos);
+                EXPECT_NE(terminal.row_text(14).find("Quit all the same? (y/n)"),
+                          std::string::npos);
+            });
+    };
+    terminal.type("q");
+    failure_then_question();
+    terminal.type("xn"); // a wrong key beeps
     EXPECT_EQ(planner.main_menu(), std::nullopt);
     EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_EQ(terminal.beeps(), 1);
     EXPECT_EQ(db().get_field("input", "LastName"), "Smith");
     EXPECT_FALSE(db().facts(FactKind::helptext).empty());
+
+    terminal.type("q");
+    failure_then_question();
+    terminal.type("y");
+    EXPECT_EQ(planner.main_menu(), 0);
+    EXPECT_EQ(terminal.keys_left(), 0u);
+    EXPECT_TRUE(fs::is_directory("JoSmith.set"));
 }
 
 } // namespace

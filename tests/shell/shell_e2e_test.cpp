@@ -13,6 +13,7 @@
 
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/refusing_folders.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
 
@@ -633,6 +634,52 @@ TEST_F(ShellEndToEnd, TheSecondPlannerToQuitAsksBeforeWritingOverTheFirstOnesSav
     second.keys("n");
     ASSERT_TRUE(second.wait_for("exit status 0 of run 1")) << second.screen_text();
     EXPECT_EQ(file_content((first.folder() / "JoSmith.set").string()), saved);
+}
+
+// The runner's name typed and left with Tab, so the file of an earlier run was never loaded: Quit
+// asks before writing over it, and "n" leaves it as it was.
+TEST_F(ShellEndToEnd, QuitAsksBeforeWritingOverARunnersFileThatWasNeverLoaded) {
+    const std::string earlier = "int_value(\"traindays\",6)\r\n";
+    PlannerSession session(all_data_files, after("printf '%s' '" + earlier + "' > JoSmith.set\n"));
+    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
+    session.keys("Enter");
+    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("Jo Tab Smith Tab Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    session.keys("q");
+    ASSERT_TRUE(session.wait_for("JoSmith.set holds details this planner did not load."))
+        << session.screen_text();
+    EXPECT_TRUE(session.wait_for("Overwrite it with your details? (y/n)"));
+    session.keys("n");
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+    EXPECT_EQ(file_content((session.folder() / "JoSmith.set").string()), earlier);
+}
+
+// A planner run in a folder that cannot be written: Quit reports that the runner's details are
+// not saved and asks; "n" stays in the planner, "y" leaves all the same.
+TEST_F(ShellEndToEnd, QuitInAFolderThatCannotBeWrittenAsksAndLeavesAllTheSame) {
+    ReadOnlyFolder folder(
+        (fs::temp_directory_path() / ("zarnik-read-only-" + std::to_string(::getpid()))).string());
+    for (const std::string& name : all_data_files)
+        fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, fs::path(folder.path()) / name);
+    folder.make_read_only();
+    PlannerSession session({}, after("cd '" + folder.path() + "'\n"));
+    ASSERT_NO_FATAL_FAILURE(enter_jo_smith(session));
+    session.keys("Escape");
+    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    for (const char* answer : {"n", "y"}) {
+        session.keys("q");
+        ASSERT_TRUE(session.wait_for("Your details could not be saved in JoSmith.set"))
+            << session.screen_text();
+        session.keys("Enter");
+        ASSERT_TRUE(session.wait_for("Quit all the same? (y/n)")) << session.screen_text();
+        EXPECT_NE(session.screen_text().find("Your details are not saved."), std::string::npos);
+        session.keys(answer);
+        ASSERT_TRUE(session.wait_for_gone("Quit all the same?")) << session.screen_text();
+    }
+    ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
+    EXPECT_EQ(names_in(folder.path()),
+              (std::vector<std::string>{"zarnik.def", "zarnik.hlp", "zarnik.scr"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,38 @@ TEST_F(MessageBox, ABoxAtItsPlaceAndANotice) {
     EXPECT_EQ(terminal.row_text(13), "            │Saving            │");
     notice.close();
     notice.close();
+    EXPECT_EQ(screen.open_window_count(), 0);
+}
+
+// A message of several lines is centred on its longest; a line too long for the screen (a reason
+// from the diary's store) goes on on the next row, broken at a blank, never beyond the edge.
+TEST_F(MessageBox, LinesAreCentredAndOneTooLongGoesOnOnTheNextRow) {
+    // 76 characters and a blank: the next word would go past the 78 columns inside.
+    const std::string first =
+        "a diary of a newer layout (9) than this program reads (up to 3); it was left";
+    const std::string second = "as it was";
+    std::vector<std::string> rows;
+    terminal
+        .then([&] {
+            for (int row = 12; row <= 16; ++row)
+                rows.push_back(row_text(screen.grid(), row));
+        })
+        .key(KeyKind::cr);
+    ASSERT_EQ(
+        error_number([&] {
+            message_box(screen, 12, {"Your diary X.dba is not opened:", first + " " + second});
+        }),
+        0);
+    const std::string margin((80 - first.size() - 2) / 2, ' ');
+    const auto inside = [&](const std::string& text) {
+        return margin + "│" + text + std::string(first.size() - text.size(), ' ') + "│";
+    };
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].find("┌"), margin.size());
+    EXPECT_EQ(rows[1], inside("Your diary X.dba is not opened:"));
+    EXPECT_EQ(rows[2], inside(first));
+    EXPECT_EQ(rows[3], inside(second));
+    EXPECT_EQ(rows[4].find("└"), margin.size());
     EXPECT_EQ(screen.open_window_count(), 0);
 }
 
