@@ -68,11 +68,25 @@ bool expected_objects(const std::vector<std::string>& found, int version) {
            (version == 1 && found == schema_objects_of_version(steps, 2));
 }
 
+// Reading a store without writing it: through its write-ahead log when one is beside it, which
+// may hold the latest saves and, after a crash in the middle of copying them back, parts of the
+// file itself (the file alone would read as damaged then); else the file as it stands, which
+// needs and leaves no log files. The log is read through its index file, which the system must
+// be able to make when it is missing.
+SqliteAccess reading_access(const std::string& file_name) {
+    struct stat status {};
+    const bool has_log = ::lstat((file_name + "-wal").c_str(), &status) == 0 && status.st_size > 0;
+    const bool has_index = ::lstat((file_name + "-shm").c_str(), &status) == 0;
+    const bool index_can_be_made = ::access(folder_of(file_name).c_str(), W_OK) == 0;
+    return has_log && (has_index || index_can_be_made) ? SqliteAccess::read_only
+                                                       : SqliteAccess::read_only_unchanging;
+}
+
 // Makes sure the file is a store of this program, by its header and then through a connection
 // that cannot write, so that whatever else it is stays as it was.
 void check_is_store(const std::string& file_name) {
     check_header(file_name);
-    SqliteConnection probe(file_name, SqliteAccess::read_only_unchanging);
+    SqliteConnection probe(file_name, reading_access(file_name));
     std::vector<std::string> found;
     {
         SqliteStatement objects(probe, schema_objects_sql);
@@ -81,15 +95,6 @@ void check_is_store(const std::string& file_name) {
     }
     if (!expected_objects(found, static_cast<int>(probe.query_integer("PRAGMA user_version"))))
         probe.fail("not a diary: unexpected tables");
-}
-
-// Reading a store that cannot be written: through the log files another planner left beside it,
-// which may hold its latest saves, or else the file as it stands, which needs no log files.
-SqliteAccess reading_access(const std::string& file_name) {
-    struct stat status {};
-    const bool has_log = ::lstat((file_name + "-wal").c_str(), &status) == 0 &&
-                         ::lstat((file_name + "-shm").c_str(), &status) == 0;
-    return has_log ? SqliteAccess::read_only : SqliteAccess::read_only_unchanging;
 }
 
 // Why the store could not be written: the file or its folder (where the log files go) refused

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "diary/diary_schema.h"
 #include "diary/older_layouts.h"
@@ -314,6 +315,41 @@ TEST_F(SqliteStoreTest, TwoProcessesOnOneStoreWaitForEachOther) {
 
 // Opening a FIFO to read waits for a writer, which never comes: the planner would hang with no
 // key reaching it.
+// A crash while saves are copied from the write-ahead log back into the file leaves the file
+// itself half written; the log beside it still holds every page, so the store is whole. Here
+// every page is in the log (a VACUUM with nothing copied back) and the file's pages past its
+// header are garbage: the store must open and read through the log, not be called damaged.
+TEST_F(SqliteStoreTest, AFileHalfCopiedBackFromItsLogOpensThroughTheLog) {
+    {
+        auto store = create();
+        const IndexHandle index = store->create_index("idx", 12, 8);
+        store->insert_key(index, key_of(1), store->append_to_chain("chn", record_of("kept")));
+        store->close();
+    }
+    const std::string crashed = folder.file("crashed.dba");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; VACUUM;", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    // The files as a crash would leave them, taken while the log is still open and whole.
+    std::string content = file_content(file());
+    folder.write("crashed.dba-wal", file_content(file() + "-wal"));
+    sqlite3_close(db);
+    ASSERT_GT(content.size(), 200u);
+    std::fill(content.begin() + 100, content.end(), '\x5A');
+    folder.write("crashed.dba", content);
+
+    auto store = opener.open_store(crashed);
+    EXPECT_EQ(store->write_refusal(), nullptr);
+    const IndexHandle index = store->open_index("idx");
+    const auto ref = store->first_key(index);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(store->read_record(*ref), record_of("kept"));
+    store->close();
+    EXPECT_EQ(store_integrity_check(crashed), "ok");
+}
+
 TEST_F(SqliteStoreTest, AFifoOrADeviceUnderTheNameIsRefusedAtOnce) {
     const std::string fifo = folder.file("fifo.dba");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
