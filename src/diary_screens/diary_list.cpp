@@ -119,10 +119,7 @@ std::string week_line(const DiaryWeek& week) {
     const std::string start = " Week of " + date_text(week.monday) + " ";
     line.replace(1, start.size(), start);
     if (week.missed > 0) {
-        // Appended, not concatenated: g++ 12 at -O3 misreads " " + std::string as overlapping.
-        std::string missed = " ";
-        missed += std::to_string(week.missed);
-        missed += " missed ";
+        const std::string missed = " " + std::to_string(week.missed) + " missed ";
         line.replace(week_missed_column, missed.size(), missed);
     }
     const std::string run = " run " + right_aligned(std::to_string(week.done), 5) + " km ";
