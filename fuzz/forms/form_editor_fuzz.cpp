@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/clock.h"
+#include "inputs/runner_file.h"
 #include "inputs/runner_form_hooks.h"
 #include "support/form_drive.h"
 #include "ui/terminal/key_parser.h"
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int kind = 0; kind < fact_kind_count; ++kind)
         db.facts(static_cast<FactKind>(kind)) = loaded[static_cast<std::size_t>(kind)];
     const FixedClock clock({2024, 3, 11});
-    const auto hooks = [&](Screen& screen) { return runner_form_hooks(db, screen, clock); };
+    RunnerFileWatch watch;
+    const auto hooks = [&](Screen& screen) { return runner_form_hooks(db, screen, clock, watch); };
     if (!drive_form(db, forms[form], week_keys, keys_from_bytes(bytes, options), hooks).empty())
         std::abort();
     return 0;
