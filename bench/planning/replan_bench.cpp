@@ -19,6 +19,7 @@
 #include "planning/replan.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/runner_profile.h"
 #include "support/test_files.h"
 
 namespace {
@@ -38,20 +39,7 @@ struct Fixture {
 
     Fixture() {
         load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
-        for (const auto& [field, text] : {std::pair{"WeekDist", "45"},
-                                          {"LongRun", "16"},
-                                          {"Time10min", "44"},
-                                          {"Time10sec", "50"},
-                                          {"Date10year", "2026"},
-                                          {"Date10month", "9"}})
-            db.set_field("input", field, text);
-        for (const auto& [field, text] : {std::pair{"GoalDist", "21"},
-                                          {"GoalTimeMins", "99"},
-                                          {"GoalTimeSecs", "0"},
-                                          {"GoalDateDay", "18"},
-                                          {"GoalDateMonth", "4"},
-                                          {"GoalDateYear", "2027"}})
-            db.set_field("race_goal", field, text);
+        fill_half_marathon_profile(db);
         const PlanOutcome outcome = plan_program({db}, {clock, random, memory, quiet});
         auto diary = open_diary(db, opener, base);
         const double today = today_day_number(clock);

@@ -479,20 +479,26 @@ RecordValue SqliteRecordStore::value_in(const SqliteStatement& statement, int co
 
 void SqliteRecordStore::insert_key(IndexHandle index, std::string_view key, RecordRef ref) {
     OpenIndex& open = open_index_of(index);
+    require_key_length(open, key);
+    Operation operation(*this);
+    insert_key_row(index, key, ref);
+    operation.done();
+    open.cursor = std::string(key);
+}
+
+void SqliteRecordStore::require_key_length(const OpenIndex& open, std::string_view key) const {
     if (key.size() != static_cast<std::size_t>(open.key_length))
         m_connection.fail("diary store: a key of " + std::to_string(key.size()) +
                           " characters for an index of " + std::to_string(open.key_length));
-    Operation operation(*this);
+}
+
+void SqliteRecordStore::insert_key_row(IndexHandle index, std::string_view key, RecordRef ref) {
     SqliteStatement& insert = m_statements->insert_key;
-    {
-        StatementUse use(insert);
-        insert.bind(1, std::int64_t{index});
-        insert.bind_bytes(2, key);
-        insert.bind(3, std::int64_t{ref});
-        insert.step();
-    }
-    operation.done();
-    open.cursor = std::string(key);
+    StatementUse use(insert);
+    insert.bind(1, std::int64_t{index});
+    insert.bind_bytes(2, key);
+    insert.bind(3, std::int64_t{ref});
+    insert.step();
 }
 
 std::optional<RecordRef> SqliteRecordStore::search_key(IndexHandle index, std::string_view key) {
@@ -844,16 +850,9 @@ void SqliteRecordStore::rebuild_index(IndexHandle index, std::string_view chain,
         clear.bind(1, std::int64_t{index});
         clear.run();
     }
-    SqliteStatement& insert = m_statements->insert_key;
     for (const auto& [key, ref] : keys) {
-        if (key.size() != static_cast<std::size_t>(open.key_length))
-            m_connection.fail("diary store: a key of " + std::to_string(key.size()) +
-                              " characters for an index of " + std::to_string(open.key_length));
-        StatementUse use(insert);
-        insert.bind(1, std::int64_t{index});
-        insert.bind_bytes(2, key);
-        insert.bind(3, std::int64_t{ref});
-        insert.step();
+        require_key_length(open, key);
+        insert_key_row(index, key, ref);
     }
     operation.done();
     open.cursor.reset();

@@ -82,6 +82,10 @@ class SqliteRecordStore final : public RecordStore {
     class Operation;
 
     OpenIndex& open_index_of(IndexHandle index);
+    // Fails unless the key is as long as the index's keys.
+    void require_key_length(const OpenIndex& open, std::string_view key) const;
+    // The key's row in the index, within an operation begun by the caller.
+    void insert_key_row(IndexHandle index, std::string_view key, RecordRef ref);
     std::optional<RecordRef> move_cursor(IndexHandle index, SqliteStatement& statement,
                                          bool needs_cursor);
     void write_values(RecordRef ref, const StoreRecord& record);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/calendar.h"
 #include "diary/diary.h"
 #include "ui/attribute.h"
 #include "ui/geometry.h"

@@ -35,10 +35,6 @@ JobParse bad(std::string reason) {
 
 } // namespace
 
-bool is_job_name(std::string_view argument) {
-    return argument == "import" || argument == "export";
-}
-
 JobParse parse_job(std::span<const std::string_view> arguments) {
     JobRequest request;
     request.kind = arguments.front() == "import" ? JobKind::import_runs : JobKind::export_csv;

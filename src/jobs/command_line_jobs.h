@@ -23,9 +23,6 @@ struct JobRequest {
     std::string csv;                // export: the file, or "-" for standard output
 };
 
-// Whether the first argument names a job.
-bool is_job_name(std::string_view argument);
-
 // Reads a job's arguments, its name first; absent, with the reason, when they are not
 // understood.
 struct JobParse {

@@ -59,6 +59,39 @@ void start_planner(TmuxSession& session) {
                   80, 25);
 }
 
+// From the main menu into the diary form.
+testing::AssertionResult diary_form_opened(TmuxSession& session) {
+    if (!session.wait_for("Diary"))
+        return testing::AssertionFailure() << session.screen_text();
+    session.keys("Right Right Down Enter");
+    if (!session.wait_for("TRAINING DIARY"))
+        return testing::AssertionFailure() << session.screen_text();
+    return testing::AssertionSuccess();
+}
+
+// Once the key that leaves the diary form is sent: the form gone, and the planner quit with
+// status 0.
+testing::AssertionResult form_left_and_planner_quit(TmuxSession& session) {
+    if (!session.wait_for_gone("TRAINING DIARY"))
+        return testing::AssertionFailure() << session.screen_text();
+    session.keys("q");
+    if (!session.wait_for("exit status 0"))
+        return testing::AssertionFailure() << session.screen_text();
+    return testing::AssertionSuccess();
+}
+
+// The entries of the runner's diary in the session's folder, in date order.
+std::vector<DiaryRecord> entries_kept(const TmuxSession& session) {
+    FactDatabase db;
+    SqliteStoreOpener opener;
+    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
+    std::vector<DiaryRecord> entries;
+    for (auto entry = first_entry(*diary); entry; entry = next_entry(*diary))
+        entries.push_back(*entry);
+    close_diary(*diary);
+    return entries;
+}
+
 // The keys that type the digits of a number, as tmux key words.
 std::string digit_keys(int number, std::size_t width) {
     std::string digits = std::to_string(number);
@@ -91,9 +124,7 @@ TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
                " ││ Distance (km) : " + (distance.empty() ? "" : distance + " ") + "│";
     };
 
-    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
-    session.keys("Right Right Down Enter");
-    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(diary_form_opened(session));
     EXPECT_EQ(entry_shown(session), shown(year, "")); // a new diary, dated today in full
 
     // Today 5 km; the same day last year 8 km, two years ago 9 km. The form starts each round
@@ -125,9 +156,7 @@ TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
         EXPECT_EQ(entry_shown(session), shown(page.year, page.distance));
     }
     session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
-    session.keys("q");
-    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    ASSERT_TRUE(form_left_and_planner_quit(session));
 
     EXPECT_TRUE(fs::exists(session.folder() / "AbCdefgh.dba"));
     // Closed properly: the log is back in the file.
@@ -140,9 +169,7 @@ TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
         GTEST_SKIP() << "tmux is not installed";
     TmuxSession session("zarnik-diary-hangup");
     start_planner(session);
-    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
-    session.keys("Right Right Down Enter");
-    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(diary_form_opened(session));
     session.keys("Tab Tab Tab 3 7"); // no day, month or year reads " 37 "
     ASSERT_TRUE(session.wait_for(" 37 ")) << session.screen_text();
     const pid_t pid = session.program_pid();
@@ -150,14 +177,10 @@ TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
     ASSERT_EQ(::kill(pid, SIGHUP), 0);
     ASSERT_TRUE(session.wait_for("exit status 129")) << session.screen_text();
 
-    FactDatabase db;
-    SqliteStoreOpener opener;
-    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
-    const auto entry = last_entry(*diary);
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->distance, 37);
-    EXPECT_EQ(date_of_day(entry->day), SystemClock().today());
-    close_diary(*diary);
+    const std::vector<DiaryRecord> entries = entries_kept(session);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().distance, 37);
+    EXPECT_EQ(date_of_day(entries.back().day), SystemClock().today());
 }
 
 // A year typed with an exponent, far before any date the diary can key, is refused with its
@@ -168,9 +191,7 @@ TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
         GTEST_SKIP() << "tmux is not installed";
     TmuxSession session("zarnik-diary-early");
     start_planner(session);
-    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
-    session.keys("Right Right Down Enter");
-    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(diary_form_opened(session));
     const Date today = SystemClock().today();
     session.keys("Tab Tab Tab 7 BTab Delete");
     ASSERT_TRUE(session.wait_for(saved(today, 7))) << session.screen_text();
@@ -178,19 +199,12 @@ TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
     ASSERT_TRUE(session.wait_for("Not saved: the date lies too far in the past"))
         << session.screen_text();
     session.keys("Enter");
-    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
-    session.keys("q");
-    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    ASSERT_TRUE(form_left_and_planner_quit(session));
 
-    FactDatabase db;
-    SqliteStoreOpener opener;
-    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
-    const auto first = first_entry(*diary);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(date_of_day(first->day), today);
-    EXPECT_EQ(first->distance, 7);
-    EXPECT_FALSE(next_entry(*diary));
-    close_diary(*diary);
+    const std::vector<DiaryRecord> entries = entries_kept(session);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(date_of_day(entries[0].day), today);
+    EXPECT_EQ(entries[0].distance, 7);
 }
 
 // A new runner types a run, then goes back to the date and types the next day's date and run:
@@ -200,9 +214,7 @@ TEST(DiaryEndToEnd, ARunTypedThenANewDateKeepsTheFirstRun) {
         GTEST_SKIP() << "tmux is not installed";
     TmuxSession session("zarnik-diary-next-day");
     start_planner(session);
-    ASSERT_TRUE(session.wait_for("Diary")) << session.screen_text();
-    session.keys("Right Right Down Enter");
-    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(diary_form_opened(session));
     const Date today = SystemClock().today();
     const Date yesterday = date_of_day(day_number(today) - 1);
     // Yesterday's run first, then today's; the day and the month fill their fields.
@@ -213,22 +225,14 @@ TEST(DiaryEndToEnd, ARunTypedThenANewDateKeepsTheFirstRun) {
     // The notice went with the next key.
     ASSERT_TRUE(session.wait_for_gone("Saved ")) << session.screen_text();
     session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
-    session.keys("q");
-    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    ASSERT_TRUE(form_left_and_planner_quit(session));
 
-    FactDatabase db;
-    SqliteStoreOpener opener;
-    auto diary = open_diary(db, opener, (session.folder() / "AbCdefgh").string());
-    const auto first = first_entry(*diary);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(date_of_day(first->day), yesterday);
-    EXPECT_EQ(first->distance, 6);
-    const auto second = next_entry(*diary);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(date_of_day(second->day), today);
-    EXPECT_EQ(second->distance, 5);
-    close_diary(*diary);
+    const std::vector<DiaryRecord> entries = entries_kept(session);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(date_of_day(entries[0].day), yesterday);
+    EXPECT_EQ(entries[0].distance, 6);
+    EXPECT_EQ(date_of_day(entries[1].day), today);
+    EXPECT_EQ(entries[1].distance, 5);
 }
 
 // A diary written before, with a run yesterday (6 km, "first") and one today (7 km, "second").
@@ -338,9 +342,7 @@ TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for("second")) << session.screen_text();
     session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
-    session.keys("q");
-    ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
+    ASSERT_TRUE(form_left_and_planner_quit(session));
 }
 
 // A diary file that is not a diary, or one cut short, is named with the reason each time the

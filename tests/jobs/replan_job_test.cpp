@@ -29,6 +29,7 @@
 #include "planning/replan.h"
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/runner_profile.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
 
@@ -45,23 +46,10 @@ double jan(int day) {
 void make_runner(const TempFolder& folder) {
     FactDatabase db;
     load_fact_file(db, std::string(ZARNIK_DATA_DIR) + "/zarnik.def");
-    for (const auto& [field, text] : {std::pair{"FirstName", "Anne"},
-                                      {"LastName", "Smith"},
-                                      {"WeekDist", "45"},
-                                      {"LongRun", "16"},
-                                      {"Sex", "f"},
-                                      {"Time10min", "44"},
-                                      {"Time10sec", "50"},
-                                      {"Date10year", "2026"},
-                                      {"Date10month", "9"}})
-        db.set_field("input", field, text);
-    for (const auto& [field, text] : {std::pair{"GoalDist", "21"},
-                                      {"GoalTimeMins", "99"},
-                                      {"GoalTimeSecs", "0"},
-                                      {"GoalDateDay", "18"},
-                                      {"GoalDateMonth", "4"},
-                                      {"GoalDateYear", "2027"}})
-        db.set_field("race_goal", field, text);
+    fill_half_marathon_profile(db);
+    db.set_field("input", "FirstName", "Anne");
+    db.set_field("input", "LastName", "Smith");
+    db.set_field("input", "Sex", "f");
     FixedClock clock({2027, 1, 4});
     SeededRandomSource random(7);
     FixedMemoryGauge memory(1 << 30);

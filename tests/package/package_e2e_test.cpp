@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/planner_steps.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
 
@@ -108,24 +109,11 @@ TEST_F(Package, RunsFromAnEmptyFolderAndWritesOnlyTheRunnersFiles) {
                       "' TERM=tmux-256color LC_ALL=C.UTF-8 CUPS_SERVER=/nonexistent/cups.sock '" +
                       zarnik() + "'\necho \"exit status $?\"\n",
                   80, 25);
-    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    session.keys("F1");
-    ASSERT_TRUE(session.wait_for("Welcome to your personal running planner."))
-        << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("Welcome to your personal running planner."));
+    ASSERT_TRUE(planner_steps::help_opened_and_closed(session));
 
-    session.keys("Enter");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    session.keys("Jo Tab Smith Enter");
-    ASSERT_TRUE(session.wait_for("Last name :  Smith")) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    ASSERT_TRUE(planner_steps::names_typed(session, "Jo", "Smith"));
     for (const char* key : {"c", "p"}) {
-        session.keys("p p");
-        ASSERT_TRUE(session.wait_for("Weeks to race day")) << session.screen_text();
-        session.keys("Escape");
-        ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+        ASSERT_TRUE(planner_steps::program_shown(session));
         session.keys(key);
         ASSERT_TRUE(session.wait_for(*key == 'c' ? "calendar file JoSmith.ics"
                                                  : "Your program is saved in JoSmith.prn"))
@@ -136,10 +124,7 @@ TEST_F(Package, RunsFromAnEmptyFolderAndWritesOnlyTheRunnersFiles) {
         session.keys("Escape");
         ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
     }
-    session.keys("d a");
-    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(planner_steps::diary_opened_and_closed(session));
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
 

@@ -23,6 +23,7 @@
 #include "planning/replan.h"
 #include "planning/single_run_cap.h"
 #include "store/fact_file.h"
+#include "support/runner_profile.h"
 
 namespace {
 
@@ -45,21 +46,8 @@ class ReplanTest : public OpenDiaryTest {
     // The profile, the goal and the program kept in an empty diary, planned on 4 January.
     void plan_and_keep() {
         clock.set({2027, 1, 4});
-        for (const auto& [field, text] : {std::pair{"WeekDist", "45"},
-                                          {"LongRun", "16"},
-                                          {"Sex", "f"},
-                                          {"Time10min", "44"},
-                                          {"Time10sec", "50"},
-                                          {"Date10year", "2026"},
-                                          {"Date10month", "9"}})
-            db.set_field("input", field, text);
-        for (const auto& [field, text] : {std::pair{"GoalDist", "21"},
-                                          {"GoalTimeMins", "99"},
-                                          {"GoalTimeSecs", "0"},
-                                          {"GoalDateDay", "18"},
-                                          {"GoalDateMonth", "4"},
-                                          {"GoalDateYear", "2027"}})
-            db.set_field("race_goal", field, text);
+        fill_half_marathon_profile(db);
+        db.set_field("input", "Sex", "f");
         const PlanOutcome outcome = plan_program({db}, services());
         const auto* program = std::get_if<PlannedProgram>(&outcome);
         ASSERT_NE(program, nullptr);

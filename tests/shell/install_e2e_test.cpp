@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/planner_steps.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
 
@@ -96,12 +97,7 @@ TEST(Installation, RunsFromAFolderWithoutDataFiles) {
     session.start("env TERM=tmux-256color LC_ALL=C.UTF-8 '" +
                       (prefix.path() / "bin/zarnik").string() + "'\necho \"exit status $?\"\n",
                   80, 25);
-    ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    session.keys("F1");
-    ASSERT_TRUE(session.wait_for("Welcome to your personal running planner."))
-        << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("Welcome to your personal running planner."));
+    ASSERT_TRUE(planner_steps::help_opened_and_closed(session));
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0")) << session.screen_text();
     for (const auto& entry : fs::directory_iterator(session.folder()))

@@ -13,6 +13,7 @@
 
 #include "store/fact_database.h"
 #include "store/fact_file.h"
+#include "support/planner_steps.h"
 #include "support/refusing_folders.h"
 #include "support/test_files.h"
 #include "support/tmux_session.h"
@@ -403,18 +404,10 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
     PlannerSession session(all_data_files, runs(2),
                            "screen(\"input\",value(\"WeekDist\",\"42\"))\r\n");
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    session.keys("Enter");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    session.keys("Zoë Tab Ångström Enter");
-    ASSERT_TRUE(session.wait_for("Last name :  Ångström")) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+    ASSERT_TRUE(planner_steps::names_typed(session, "Zoë", "Ångström"));
 
     // The calendar file of a program, and the diary.
-    session.keys("p p");
-    ASSERT_TRUE(session.wait_for("Weeks to race day")) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for("Press P to print")) << session.screen_text();
+    ASSERT_TRUE(planner_steps::program_shown(session));
     session.keys("c");
     ASSERT_TRUE(session.wait_for("Your program is in the calendar file ZoÅngstr.ics"))
         << session.screen_text();
@@ -422,10 +415,7 @@ TEST_F(ShellEndToEnd, AnAccentedNameNamesTheRunnersFilesAsShown) {
     ASSERT_TRUE(session.wait_for_gone("calendar file")) << session.screen_text();
     session.keys("Escape");
     ASSERT_TRUE(session.wait_for_gone("Press P to print")) << session.screen_text();
-    session.keys("d a");
-    ASSERT_TRUE(session.wait_for("TRAINING DIARY")) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("TRAINING DIARY")) << session.screen_text();
+    ASSERT_TRUE(planner_steps::diary_opened_and_closed(session));
     session.keys("q");
     ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
 

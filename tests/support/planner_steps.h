@@ -1,0 +1,71 @@
+#pragma once
+
+// Steps through the real planner in tmux that several end-to-end tests take on the way to what
+// they check. Each waits for the screen it leads to and fails with the screen shown.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/tmux_session.h"
+
+namespace planner_steps {
+
+inline testing::AssertionResult failed(const TmuxSession& session) {
+    return testing::AssertionFailure() << session.screen_text();
+}
+
+// Once the planner has started: the main menu up, and the help's first page opened with F1 and
+// closed with Esc.
+inline testing::AssertionResult help_opened_and_closed(const TmuxSession& session) {
+    if (!session.wait_for("Program"))
+        return failed(session);
+    session.keys("F1");
+    if (!session.wait_for("Welcome to your personal running planner."))
+        return failed(session);
+    session.keys("Escape");
+    if (!session.wait_for_gone("Welcome to your personal running planner."))
+        return failed(session);
+    return testing::AssertionSuccess();
+}
+
+// From the main menu: the runner's names typed into the personal details, which are left with
+// Esc.
+inline testing::AssertionResult names_typed(const TmuxSession& session, const std::string& first,
+                                            const std::string& last) {
+    session.keys("Enter");
+    if (!session.wait_for("YOUR PERSONAL DETAILS"))
+        return failed(session);
+    session.keys(first + " Tab " + last + " Enter");
+    if (!session.wait_for("Last name :  " + last))
+        return failed(session);
+    session.keys("Escape");
+    if (!session.wait_for_gone("YOUR PERSONAL DETAILS"))
+        return failed(session);
+    return testing::AssertionSuccess();
+}
+
+// From the main menu: the program planned and shown, and its page left with Esc for the box
+// that asks how to print it.
+inline testing::AssertionResult program_shown(const TmuxSession& session) {
+    session.keys("p p");
+    if (!session.wait_for("Weeks to race day"))
+        return failed(session);
+    session.keys("Escape");
+    if (!session.wait_for("Press P to print"))
+        return failed(session);
+    return testing::AssertionSuccess();
+}
+
+// From the main menu: the diary form opened and left with Esc.
+inline testing::AssertionResult diary_opened_and_closed(const TmuxSession& session) {
+    session.keys("d a");
+    if (!session.wait_for("TRAINING DIARY"))
+        return failed(session);
+    session.keys("Escape");
+    if (!session.wait_for_gone("TRAINING DIARY"))
+        return failed(session);
+    return testing::AssertionSuccess();
+}
+
+} // namespace planner_steps
