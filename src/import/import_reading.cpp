@@ -12,8 +12,40 @@
 #include "import/gzip_source.h"
 #include "import/import_limits.h"
 #include "import/track_readers.h"
+#include "store/shared_library.h"
+
+#define ARCHIVE_FUNCTIONS(X)                                                                       \
+    X(archive_read_new)                                                                            \
+    X(archive_read_support_format_zip)                                                             \
+    X(archive_read_open)                                                                           \
+    X(archive_read_next_header)                                                                    \
+    X(archive_read_data)                                                                           \
+    X(archive_read_free)                                                                           \
+    X(archive_error_string)                                                                        \
+    X(archive_entry_pathname)                                                                      \
+    X(archive_entry_filetype)
+
+struct ArchiveCalls {
+    ARCHIVE_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
+};
 
 namespace {
+
+// What the runner is told when zip archives cannot be read: the package that reads them.
+constexpr const char* missing_archive_library = "libarchive13 missing";
+
+// The archive library, loaded at the first zip archive: it brings a dozen libraries of its own
+// (compression, cryptography, XML, ICU) that would otherwise be loaded at every start. Null when
+// the library or one of its calls is missing.
+const ArchiveCalls* archive_calls() {
+    static const std::unique_ptr<ArchiveCalls> loaded = [] {
+        SharedLibrary library("libarchive.so.13");
+        ArchiveCalls calls;
+        ARCHIVE_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+        return library.error().empty() ? std::make_unique<ArchiveCalls>(calls) : nullptr;
+    }();
+    return loaded.get();
+}
 
 std::string without_gz(const std::string& name) {
     if (name.size() > 3 && (name.ends_with(".gz") || name.ends_with(".GZ")))
@@ -57,7 +89,7 @@ la_ssize_t archive_read_callback(archive*, void* data, const void** block) {
 }
 
 struct ArchiveFree {
-    void operator()(archive* a) const { archive_read_free(a); }
+    void operator()(archive* a) const { archive_calls()->archive_read_free(a); }
 };
 
 // An entry's bytes, with the archive's limits on what it unpacks to.
@@ -66,12 +98,14 @@ class EntrySource final : public ByteSource {
     EntrySource(archive* a, ArchiveInput& input, std::uint64_t& unpacked)
         : m_archive(a), m_input(input), m_unpacked(unpacked) {}
     std::size_t read(char* buffer, std::size_t size) override {
-        const la_ssize_t n = archive_read_data(m_archive, buffer, size);
+        const ArchiveCalls& calls = *archive_calls();
+        const la_ssize_t n = calls.archive_read_data(m_archive, buffer, size);
         if (n < 0) {
             if (m_input.error)
                 throw *m_input.error;
-            throw_damaged(archive_error_string(m_archive) ? archive_error_string(m_archive)
-                                                          : "archive damaged");
+            throw_damaged(calls.archive_error_string(m_archive)
+                              ? calls.archive_error_string(m_archive)
+                              : "archive damaged");
         }
         m_unpacked += static_cast<std::uint64_t>(n);
         m_entry += static_cast<std::uint64_t>(n);
@@ -91,10 +125,14 @@ class EntrySource final : public ByteSource {
 
 bool read_zip(ByteSource& source, const std::string& name, int depth, const ReadOptions& options,
               const ItemVisitor& visit) {
-    std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
-    archive_read_support_format_zip(a.get());
+    const ArchiveCalls* calls = archive_calls();
+    if (calls == nullptr)
+        return visit_error(name, ReadError(ReadFailure::refused, missing_archive_library), visit);
+    std::unique_ptr<archive, ArchiveFree> a(calls->archive_read_new());
+    calls->archive_read_support_format_zip(a.get());
     ArchiveInput input{source, std::vector<char>(1 << 16), 0, std::nullopt};
-    if (archive_read_open(a.get(), &input, nullptr, archive_read_callback, nullptr) != ARCHIVE_OK)
+    if (calls->archive_read_open(a.get(), &input, nullptr, archive_read_callback, nullptr) !=
+        ARCHIVE_OK)
         return visit_error(
             name, input.error ? *input.error : ReadError(ReadFailure::damaged, "not a zip archive"),
             visit);
@@ -102,11 +140,11 @@ bool read_zip(ByteSource& source, const std::string& name, int depth, const Read
     std::uint64_t entries = 0;
     for (;;) {
         archive_entry* entry = nullptr;
-        const int result = archive_read_next_header(a.get(), &entry);
+        const int result = calls->archive_read_next_header(a.get(), &entry);
         if (result == ARCHIVE_EOF)
             return true;
         if (result < ARCHIVE_WARN) {
-            const char* why = archive_error_string(a.get());
+            const char* why = calls->archive_error_string(a.get());
             return visit_error(name,
                                input.error
                                    ? *input.error
@@ -116,9 +154,9 @@ bool read_zip(ByteSource& source, const std::string& name, int depth, const Read
         if (++entries > max_archive_entries)
             return visit_error(name, ReadError(ReadFailure::refused, "more than 100,000 entries"),
                                visit);
-        const char* path = archive_entry_pathname(entry);
+        const char* path = calls->archive_entry_pathname(entry);
         const std::string entry_name = path ? path : "";
-        if (archive_entry_filetype(entry) != AE_IFREG)
+        if (calls->archive_entry_filetype(entry) != AE_IFREG)
             continue;
         std::string item_name = name;
         item_name.append(":").append(entry_name);
