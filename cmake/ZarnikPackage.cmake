@@ -32,9 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are those of the linked libraries, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Printing, the calendar and zip archives load their libraries only when used, so dpkg-shlibdeps
-# cannot see them: without them the planner runs and says which is missing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libical3, libarchive13")
+# Printing, the calendar, TCX and GPX files and zip archives load their libraries only when used
+# (gzip's zlib too, which every Debian system has), so dpkg-shlibdeps cannot see them: without
+# them the planner runs and says which is missing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libical3, libarchive13, libexpat1")
 # The Linux console's mouse comes from its server, whose client library is loaded the same way.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gpm")
 

@@ -2,7 +2,32 @@
 
 #include <zlib.h>
 
+#include <memory>
 #include <vector>
+
+#include "store/shared_library.h"
+
+#define ZLIB_FUNCTIONS(X) X(inflateInit2_) X(inflate) X(inflateReset) X(inflateEnd)
+
+struct ZlibCalls {
+    ZLIB_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
+};
+
+namespace {
+
+// zlib, loaded at the first gzip stream rather than at every start of the planner. Null when the
+// library or one of its calls is missing.
+const ZlibCalls* zlib_calls() {
+    static const std::unique_ptr<ZlibCalls> loaded = [] {
+        SharedLibrary library("libz.so.1");
+        ZlibCalls calls;
+        ZLIB_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+        return library.error().empty() ? std::make_unique<ZlibCalls>(calls) : nullptr;
+    }();
+    return loaded.get();
+}
+
+} // namespace
 
 struct GzipSource::State {
     ByteSource& packed;
@@ -15,12 +40,16 @@ struct GzipSource::State {
 
 GzipSource::GzipSource(ByteSource& packed) : m_state(std::make_unique<State>(packed)) {
     // 16 + the window bits: a gzip header and trailer, not a bare zlib stream.
-    if (inflateInit2(&m_state->stream, 16 + MAX_WBITS) != Z_OK)
+    const ZlibCalls* zlib = zlib_calls();
+    if (zlib == nullptr)
+        throw ReadError(ReadFailure::refused, "zlib1g missing");
+    if (zlib->inflateInit2_(&m_state->stream, 16 + MAX_WBITS, ZLIB_VERSION,
+                            static_cast<int>(sizeof(z_stream))) != Z_OK)
         throw ReadError(ReadFailure::refused, "out of memory");
 }
 
 GzipSource::~GzipSource() {
-    inflateEnd(&m_state->stream);
+    zlib_calls()->inflateEnd(&m_state->stream);
 }
 
 std::size_t GzipSource::read(char* buffer, std::size_t size) {
@@ -35,7 +64,7 @@ std::size_t GzipSource::read(char* buffer, std::size_t size) {
             z.next_in = reinterpret_cast<Bytef*>(s.input.data());
             z.avail_in = static_cast<uInt>(n);
         }
-        const int result = inflate(&z, Z_NO_FLUSH);
+        const int result = zlib_calls()->inflate(&z, Z_NO_FLUSH);
         if (result == Z_STREAM_END) {
             // Another member may follow.
             if (z.avail_in == 0 && !s.input_ended) {
@@ -47,7 +76,7 @@ std::size_t GzipSource::read(char* buffer, std::size_t size) {
             if (z.avail_in == 0)
                 s.done = true;
             else
-                inflateReset(&z);
+                zlib_calls()->inflateReset(&z);
         } else if (result == Z_BUF_ERROR && s.input_ended && z.avail_in == 0) {
             throw_damaged("truncated gzip stream");
         } else if (result != Z_OK && result != Z_BUF_ERROR) {

@@ -6,7 +6,41 @@
 #include <string>
 #include <vector>
 
+#include "store/shared_library.h"
+
+#define EXPAT_FUNCTIONS(X)                                                                         \
+    X(XML_ParserCreateNS)                                                                          \
+    X(XML_ParserFree)                                                                              \
+    X(XML_SetUserData)                                                                             \
+    X(XML_SetElementHandler)                                                                       \
+    X(XML_SetCharacterDataHandler)                                                                 \
+    X(XML_SetEntityDeclHandler)                                                                    \
+    X(XML_SetExternalEntityRefHandler)                                                             \
+    X(XML_SetParamEntityParsing)                                                                   \
+    X(XML_GetBuffer)                                                                               \
+    X(XML_ParseBuffer)                                                                             \
+    X(XML_StopParser)                                                                              \
+    X(XML_GetErrorCode)                                                                            \
+    X(XML_ErrorString)                                                                             \
+    X(XML_GetCurrentLineNumber)
+
+struct ExpatCalls {
+    EXPAT_FUNCTIONS(ZARNIK_LIBRARY_FUNCTION)
+};
+
 namespace {
+
+// The XML parser, loaded at the first TCX or GPX file rather than at every start of the planner.
+// Null when the library or one of its calls is missing.
+const ExpatCalls* expat_calls() {
+    static const std::unique_ptr<ExpatCalls> loaded = [] {
+        SharedLibrary library("libexpat.so.1");
+        ExpatCalls calls;
+        EXPAT_FUNCTIONS(ZARNIK_FIND_FUNCTION)
+        return library.error().empty() ? std::make_unique<ExpatCalls>(calls) : nullptr;
+    }();
+    return loaded.get();
+}
 
 // Expat puts the namespace and the local name together with this separator.
 constexpr char namespace_separator = '\x01';
@@ -18,7 +52,7 @@ std::string_view local_name(const char* name) {
 }
 
 struct ParserFree {
-    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+    void operator()(XML_ParserStruct* parser) const { expat_calls()->XML_ParserFree(parser); }
 };
 
 struct Context {
@@ -48,7 +82,7 @@ void on_entity_declaration(void* data, const XML_Char*, int, const XML_Char*, in
                            const XML_Char*, const XML_Char*, const XML_Char*) {
     auto* context = static_cast<Context*>(data);
     context->refusal = "an XML entity declaration";
-    XML_StopParser(context->parser, XML_FALSE);
+    expat_calls()->XML_StopParser(context->parser, XML_FALSE);
 }
 
 int on_external_entity(XML_Parser parser, const XML_Char*, const XML_Char*, const XML_Char*,
@@ -61,31 +95,35 @@ int on_external_entity(XML_Parser parser, const XML_Char*, const XML_Char*, cons
 } // namespace
 
 void parse_xml(ByteSource& source, XmlHandler& handler) {
+    const ExpatCalls* xml = expat_calls();
+    if (xml == nullptr)
+        throw ReadError(ReadFailure::refused, "libexpat1 missing");
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(
-        XML_ParserCreateNS(nullptr, namespace_separator));
+        xml->XML_ParserCreateNS(nullptr, namespace_separator));
     if (!parser)
         throw ReadError(ReadFailure::refused, "out of memory");
     Context context;
     context.parser = parser.get();
     context.handler = &handler;
-    XML_SetUserData(parser.get(), &context);
-    XML_SetElementHandler(parser.get(), on_start, on_end);
-    XML_SetCharacterDataHandler(parser.get(), on_text);
-    XML_SetEntityDeclHandler(parser.get(), on_entity_declaration);
-    XML_SetExternalEntityRefHandler(parser.get(), on_external_entity);
-    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    xml->XML_SetUserData(parser.get(), &context);
+    xml->XML_SetElementHandler(parser.get(), on_start, on_end);
+    xml->XML_SetCharacterDataHandler(parser.get(), on_text);
+    xml->XML_SetEntityDeclHandler(parser.get(), on_entity_declaration);
+    xml->XML_SetExternalEntityRefHandler(parser.get(), on_external_entity);
+    xml->XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
     constexpr int chunk = 1 << 16;
     for (;;) {
-        void* buffer = XML_GetBuffer(parser.get(), chunk);
+        void* buffer = xml->XML_GetBuffer(parser.get(), chunk);
         if (!buffer)
             throw ReadError(ReadFailure::refused, "out of memory");
         const std::size_t n = source.read(static_cast<char*>(buffer), chunk);
         const bool last = n == 0;
-        if (XML_ParseBuffer(parser.get(), static_cast<int>(n), last) != XML_STATUS_OK) {
+        if (xml->XML_ParseBuffer(parser.get(), static_cast<int>(n), last) != XML_STATUS_OK) {
             if (!context.refusal.empty())
                 throw ReadError(ReadFailure::refused, context.refusal);
-            throw_damaged(std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) +
-                          " in line " + std::to_string(XML_GetCurrentLineNumber(parser.get())));
+            throw_damaged(std::string(xml->XML_ErrorString(xml->XML_GetErrorCode(parser.get()))) +
+                          " in line " +
+                          std::to_string(xml->XML_GetCurrentLineNumber(parser.get())));
         }
         if (last)
             return;
