@@ -215,12 +215,14 @@ FormSaving save_form(Diary& diary, const FactDatabase& db, const Clock& clock) {
         return {FormStore::failed,
                 "Your diary could not be saved in " + diary.file_name() + ": " + error.what()};
     }
-    // A run far beyond the longest before it is worth a warning when it is typed, not each time
-    // the form passes over it again unchanged; the warning names the run, the form its date.
+    // An entry the form passes over again unchanged was not saved anew: nothing to confirm.
+    if (before && *before == record)
+        return {FormStore::saved, ""};
+    // A run far beyond the longest before it is worth a warning when it is typed; the warning
+    // names the run, the form its date.
     std::optional<RiskyRun> risky;
     try {
-        if (!before || *before != record)
-            risky = risky_entry(diary, record);
+        risky = risky_entry(diary, record);
     } catch (const FatalError&) {
         // The run is saved; only the warning is lost with the diary that cannot be read.
     }

@@ -171,15 +171,16 @@ TEST_F(DiaryScreenTest, RiskyRunIsSavedWithAWarning) {
                 {typed("10", "3", "2027", "17"), KeyKind::pgup}, // 6 % above: confirmed
                 {typed("1", "2", "2027", "40"), KeyKind::pgup},  // no run before it
                 {typed("20", "3", "2027", "21"), KeyKind::pgup}, // the 40 km lie 47 days back
-                {nothing, KeyKind::pgdn}, // 10 March saved again, then 20 March shown
-                {nothing, KeyKind::pgup}, // 20 March saved again unchanged
+                {nothing, KeyKind::pgdn}, // 10 March passed over, then 20 March shown
+                {nothing, KeyKind::pgup}, // 20 March passed over unchanged
                 {nothing, KeyKind::esc}});
     ASSERT_EQ(notices.size(), 7u);
     EXPECT_EQ(notices[2], "Saved Wed 10 Mar 2027: 17 km");
     EXPECT_EQ(notices[4],
               "Saved: 21 km is 24 % above your longest run of the last 30 days (17 km)");
-    // Shown again unchanged and saved again in place, it is only confirmed.
-    EXPECT_EQ(notices[6], "Saved Sat 20 Mar 2027: 21 km");
+    // Passed over again unchanged, nothing is saved anew and nothing is confirmed or warned of.
+    EXPECT_EQ(notices[5], "");
+    EXPECT_EQ(notices[6], "");
     EXPECT_EQ(stored_days(*diary).size(), 4u);
 }
 
