@@ -14,6 +14,7 @@
 
 #include "../diary/sample_diary.h"
 #include "calc/calendar.h"
+#include "calc/clock.h"
 #include "diary/sqlite_record_store.h"
 #include "import/diary_import.h"
 #include "import/fit_reader.h"
@@ -26,15 +27,6 @@ namespace {
 
 constexpr int points = 300'000;
 constexpr std::int64_t start_utc = 1772605800;
-
-std::string time_text(std::int64_t utc) {
-    const auto t = static_cast<std::time_t>(utc);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
 
 const std::string& fit_file() {
     static const std::string bytes = fit_run(start_utc, points, 3.0);
@@ -55,7 +47,7 @@ const std::string& gpx_file() {
                           "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr>"
                           "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
                           48.0 + i * 0.00002, 11.0 + i * 0.00001, 500.0 + i % 50,
-                          time_text(start_utc + i).c_str(), 140 + i % 20);
+                          iso_utc_text(start_utc + i).c_str(), 140 + i % 20);
             gpx << point;
         }
         gpx << "</trkseg></trk></gpx>\n";
@@ -70,7 +62,7 @@ const std::string& tcx_file() {
         tcx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TrainingCenterDatabase "
                "xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n"
                "<Activities><Activity Sport=\"Running\"><Id>"
-            << time_text(start_utc) << "</Id>\n<Lap StartTime=\"" << time_text(start_utc)
+            << iso_utc_text(start_utc) << "</Id>\n<Lap StartTime=\"" << iso_utc_text(start_utc)
             << "\"><TotalTimeSeconds>" << points << "</TotalTimeSeconds><DistanceMeters>"
             << points * 3 << "</DistanceMeters><Track>\n";
         char point[400];
@@ -81,8 +73,8 @@ const std::string& tcx_file() {
                           "<AltitudeMeters>%.1f</AltitudeMeters><DistanceMeters>%d"
                           "</DistanceMeters><HeartRateBpm><Value>%d</Value></HeartRateBpm>"
                           "</Trackpoint>\n",
-                          time_text(start_utc + i).c_str(), 48.0 + i * 0.00002, 11.0 + i * 0.00001,
-                          500.0 + i % 50, i * 3, 140 + i % 20);
+                          iso_utc_text(start_utc + i).c_str(), 48.0 + i * 0.00002,
+                          11.0 + i * 0.00001, 500.0 + i % 50, i * 3, 140 + i % 20);
             tcx << point;
         }
         tcx << "</Track></Lap></Activity></Activities></TrainingCenterDatabase>\n";

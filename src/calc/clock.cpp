@@ -19,3 +19,11 @@ std::time_t FixedClock::now() const {
     noon.tm_hour = 12;
     return timegm(&noon);
 }
+
+std::string iso_utc_text(std::time_t moment) {
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}

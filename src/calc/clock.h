@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 // A calendar date as the system clock gives it.
 struct Date {
@@ -37,3 +38,6 @@ class FixedClock final : public Clock {
   private:
     Date m_date;
 };
+
+// The moment as ISO 8601 text in UTC, "2026-03-04T06:05:09Z": how the diary file stamps times.
+std::string iso_utc_text(std::time_t moment);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "calc/calendar.h"
+#include "calc/clock.h"
 #include "import/import_time.h"
 #include "text/code_page.h"
 

@@ -123,12 +123,3 @@ LocalDate local_date_of(std::int64_t utc) {
     localtime_r(&moment, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
-
-std::string iso_utc_text(std::int64_t utc) {
-    const auto moment = static_cast<std::time_t>(utc);
-    std::tm parts{};
-    gmtime_r(&moment, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}

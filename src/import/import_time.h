@@ -30,6 +30,3 @@ struct LocalDate {
     int year = 0, month = 0, day = 0;
 };
 LocalDate local_date_of(std::int64_t utc);
-
-// "2026-03-04T06:05:09Z".
-std::string iso_utc_text(std::int64_t utc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "calc/clock.h"
 #include "diary/diary.h"
 #include "planning/kept_plan.h"
 #include "planning/single_run_cap.h"
@@ -50,14 +51,6 @@ KeptProgram program_replaced_by(const KeptProgram& kept, const WeekPlan& plan, d
     return program;
 }
 
-std::string replaced_at_text(std::time_t now) {
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
-
 void keep_program_from(Diary& diary, const WeekPlan& plan, double today, std::time_t now) {
     const KeptProgram kept = kept_program(diary);
     keep_program_from(diary, program_replaced_by(kept, plan, today), now);
@@ -66,7 +59,7 @@ void keep_program_from(Diary& diary, const WeekPlan& plan, double today, std::ti
 void keep_program_from(Diary& diary, const KeptProgram& program, std::time_t now) {
     RecordStore& store = diary.store();
     StoreChange change(store);
-    store.keep_replaced_program(replaced_at_text(now));
+    store.keep_replaced_program(iso_utc_text(now));
     store.replace_kept_program(program);
     change.commit();
 }

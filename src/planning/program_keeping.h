@@ -16,9 +16,6 @@ WeekPlan with_kept_days_before(WeekPlan plan, const KeptProgram& kept, double to
 // were, then the plan's days; each week's total the sum of its days.
 KeptProgram program_replaced_by(const KeptProgram& kept, const WeekPlan& plan, double today);
 
-// The time a program was replaced, as the diary file keeps it: "2027-01-25T10:15:00Z".
-std::string replaced_at_text(std::time_t now);
-
 // Keeps the plan in the diary from today on, in one change: the program kept so far is kept as
 // replaced at the time, and the program replaced by the plan takes its place. A failure throws
 // FatalError and leaves the diary as it was.

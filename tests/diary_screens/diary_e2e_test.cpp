@@ -110,8 +110,7 @@ std::string saved(const Date& date, int km) {
 }
 
 TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-e2e");
     start_planner(session);
     const Date today = SystemClock().today();
@@ -165,8 +164,7 @@ TEST(DiaryEndToEnd, ThreeEntriesAreKeptAndPagedInDateOrder) {
 
 // Closing the terminal window while an entry is being typed keeps the entry.
 TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-hangup");
     start_planner(session);
     ASSERT_TRUE(diary_form_opened(session));
@@ -187,8 +185,7 @@ TEST(DiaryEndToEnd, AnEntryBeingTypedWhenTheTerminalHangsUpIsKept) {
 // reason and the planner carries on. The distance typed before it is kept under today's date,
 // where it was typed, as the year began to change.
 TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-early");
     start_planner(session);
     ASSERT_TRUE(diary_form_opened(session));
@@ -210,8 +207,7 @@ TEST(DiaryEndToEnd, AYearFarInThePastIsRefusedAndThePlannerCarriesOn) {
 // A new runner types a run, then goes back to the date and types the next day's date and run:
 // the first run is saved under its own date as the date begins to change, and the form says so.
 TEST(DiaryEndToEnd, ARunTypedThenANewDateKeepsTheFirstRun) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-next-day");
     start_planner(session);
     ASSERT_TRUE(diary_form_opened(session));
@@ -257,8 +253,7 @@ void write_two_runs(const std::string& base_name) {
 // the list work, and a change is refused with the reason while the form keeps it. Nothing is
 // left beside the diary.
 TEST(DiaryEndToEnd, ADiaryThatCannotBeWrittenIsPagedAndListedAndKeepsWhatIsTyped) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-read-only");
     const fs::path kept = session.folder() / "kept";
     fs::create_directory(kept);
@@ -326,8 +321,7 @@ TEST(DiaryEndToEnd, ADiaryThatCannotBeWrittenIsPagedAndListedAndKeepsWhatIsTyped
 // An index that lost its keys would show a diary without entries: it is rebuilt as the diary
 // opens, the runner is told, and the latest entry is there.
 TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-index");
     write_two_runs((session.folder() / "AbCdefgh").string());
     sqlite3* db = nullptr;
@@ -348,8 +342,7 @@ TEST(DiaryEndToEnd, ADamagedIndexIsRebuiltAndSaidSo) {
 // A diary file that is not a diary, or one cut short, is named with the reason each time the
 // diary is asked for (the form, the list, the graph), left as it is, and the planner goes on.
 TEST(DiaryEndToEnd, AFileThatIsNotADiaryOrIsCutShortIsReportedAndThePlannerGoesOn) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-refused");
     const fs::path file = session.folder() / "AbCdefgh.dba";
     write_two_runs((session.folder() / "AbCdefgh").string());

@@ -26,8 +26,7 @@ std::string digits_as_keys(const std::string& digits) {
 }
 
 TEST(DiaryViewsEndToEnd, PlanRunListChartAndCsv) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-diary-views-e2e");
     for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
         fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, session.folder() / name);

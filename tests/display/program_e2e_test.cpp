@@ -87,8 +87,7 @@ class PlannerSession : public TmuxSession {
 };
 
 TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     PlannerSession session;
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
     // The runner's names name the files; full fields of the goal race move on by themselves.
@@ -171,8 +170,7 @@ TEST(ProgramEndToEnd, PlanPageToTheLastWeekAndBackPrintAndWriteTheCalendar) {
 // the week left for the other runs: those days are rest days, on the page and in the printout,
 // never runs of 0 km or less.
 TEST(ProgramEndToEnd, NoRunOfNoKilometresOrLessWithALongRunAboveTheWeek) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     PlannerSession session;
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
     session.keys("i");
@@ -232,8 +230,7 @@ int lines_with_text(const std::string& page) {
 // printout, no .prn file is written, and the printer sets it four weeks to a page with every
 // line on one line of the paper (a line wrapped at the edge would be one line more on its page).
 TEST(ProgramEndToEnd, PrintingToAQueueKeepsEveryLineWholeAndFourWeeksToAPage) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     PrivateCups cups;
     PlannerSession session("CUPS_SERVER=" + cups.socket() + " PRINTER=Test");
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
@@ -272,8 +269,7 @@ TEST(ProgramEndToEnd, PrintingToAQueueKeepsEveryLineWholeAndFourWeeksToAPage) {
 // says how many weeks it can plan and leaves the menu as it was, instead of designing for minutes
 // and then paging only part of the way to race day.
 TEST(ProgramEndToEnd, ARaceTooFarAheadIsRefusedAtOnce) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     PlannerSession session;
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
     session.choose_program_item(7);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "calc/clock.h"
 #include "import/fit_reader.h"
 #include "import/import_reading.h"
 #include "import/track_readers.h"
@@ -23,14 +24,11 @@ std::string gpx_track() {
            "<trk><name>Morning Run</name><type>running</type><trkseg>\n";
     for (int i = 0; i < 1200; ++i) {
         const std::time_t t = start_utc + i + (i >= 600 ? 120 : 0);
-        std::tm parts{};
-        gmtime_r(&t, &parts);
-        char time[32];
-        std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &parts);
+        const std::string time = iso_utc_text(t);
         char point[160];
         std::snprintf(point, sizeof point,
                       "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>500</ele><time>%s</time></trkpt>\n",
-                      48.0 + i * 0.00003, 11.0 + i * 0.00002, time);
+                      48.0 + i * 0.00003, 11.0 + i * 0.00002, time.c_str());
         gpx << point;
     }
     gpx << "</trkseg></trk></gpx>\n";

@@ -54,8 +54,7 @@ std::string start_planner() {
 }
 
 TEST(ImportEndToEnd, AFolderFromTheMenu) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-import-e2e");
     for (const char* name : {"zarnik.scr", "zarnik.def", "zarnik.hlp"})
         fs::copy_file(fs::path(ZARNIK_DATA_DIR) / name, session.folder() / name);
@@ -153,8 +152,7 @@ TEST(ImportEndToEnd, AFolderFromTheMenu) {
 }
 
 TEST(ImportEndToEnd, TheCommandLine) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     TmuxSession session("zarnik-import-cli-e2e");
     write_runs(session.folder());
     const std::string zarnik = "env TZ=UTC '" + std::string(ZARNIK_BINARY) + "'";

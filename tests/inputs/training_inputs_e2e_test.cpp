@@ -54,8 +54,7 @@ class PlannerSession : public TmuxSession {
 class TrainingInputsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!have_tmux())
-            GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     }
 };
 

@@ -101,8 +101,7 @@ int week_total(const KeptProgram& kept, double monday) {
 }
 
 TEST(ReplanEndToEnd, PlanLogThreeShortWeeksReplanAndAccept) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     ReplanSession session;
     ASSERT_TRUE(session.wait_for("Quit")) << session.screen_text();
 

@@ -100,8 +100,7 @@ TEST_F(Package, TheCopyrightFileSaysWhatLicenseSays) {
 // calendar and printed (no printer answers, so the printout is saved) and the diary opened: the
 // runner's files are in that folder, and nothing else anywhere, the package's root included.
 TEST_F(Package, RunsFromAnEmptyFolderAndWritesOnlyTheRunnersFiles) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     const std::set<std::string> installed = tree_of(root.path());
     const TempFolder home;
     TmuxSession session("zarnik-package-e2e");

@@ -185,8 +185,8 @@ TEST_F(ReplanTest, AcceptingKeepsDaysBeforeTodayTheReplacedProgramAndTheDiarysIn
     EXPECT_EQ(now.back().text(PlannedText::type), "race");
 
     EXPECT_EQ(diary->store().replaced_program_times(),
-              std::vector<std::string>{replaced_at_text(accepted)});
-    EXPECT_EQ(diary->store().replaced_program(replaced_at_text(accepted)), original);
+              std::vector<std::string>{iso_utc_text(accepted)});
+    EXPECT_EQ(diary->store().replaced_program(iso_utc_text(accepted)), original);
     EXPECT_EQ(db.get_field("input", "WeekDist"), std::to_string(replan.inputs.weekly_distance));
     EXPECT_EQ(db.get_field("input", "LongRun"), "12");
     EXPECT_EQ(db.find_str("success"), replan.new_rating);
@@ -314,7 +314,7 @@ TEST(ProgramKeepingTest, DaysBeforeTodayKeepWhatWasPlanned) {
             EXPECT_EQ(day.week_total, total) << c.what << " " << day.day;
         }
     }
-    EXPECT_EQ(replaced_at_text(0), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(iso_utc_text(0), "1970-01-01T00:00:00Z");
 }
 
 } // namespace

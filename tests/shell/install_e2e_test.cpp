@@ -84,8 +84,7 @@ bool install_into(const TempFolder& prefix) {
 // Installed with cmake --install into a prefix of its own and started from an empty folder, the
 // planner finds its data files in <prefix>/share/zarnik, help included, and writes nothing there.
 TEST(Installation, RunsFromAFolderWithoutDataFiles) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     const TempFolder prefix;
     ASSERT_TRUE(install_into(prefix));
     for (const char* installed :
@@ -124,8 +123,7 @@ std::vector<std::string> manual_examples(const std::string& page) {
 // Each example of the installed manual page runs as written, one after the other, for a runner
 // whose home holds nothing yet: the planner is left with Quit, and every command ends with 0.
 TEST(ManualPage, EveryExampleRunsAsWritten) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     const TempFolder prefix;
     ASSERT_TRUE(install_into(prefix));
     const std::vector<std::string> examples = manual_examples(

@@ -120,8 +120,7 @@ void expect_terminal_restored(const TmuxSession& session) {
 class ShellEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!have_tmux())
-            GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     }
     // From the menu bar into the personal details: Jo Smith, born 12 June 1960, a man who runs
     // 35 km a week, 20 km at the longest; the form stays open.

@@ -46,8 +46,7 @@ struct Variant {
 class Demonstration : public ::testing::TestWithParam<Variant> {
   protected:
     void SetUp() override {
-        if (!have_tmux())
-            GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     }
 };
 
@@ -104,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Signals : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        if (!have_tmux())
-            GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     }
 };
 
@@ -136,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(FatalSignals, Signals, ::testing::Values(SIGTERM, SIGHU
                          });
 
 TEST(SmallTerminal, ShowsANoticeUntilEnlarged) {
-    if (!have_tmux())
-        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(have_tmux()) << "tmux is not installed (./test.sh installs it)";
     DemoSession session("TERM=tmux-256color LC_ALL=C.UTF-8", 60, 20);
     ASSERT_TRUE(session.wait_for("The planner needs a terminal of at least 80 x 25."))
         << session.screen_text();
