@@ -25,6 +25,13 @@ std::optional<double> number_of(std::string_view text) {
     return value;
 }
 
+std::optional<double> heart_rate_of(std::string_view text) {
+    const std::optional<double> bpm = number_of(text);
+    if (bpm && *bpm > 0 && *bpm < 255)
+        return bpm;
+    return std::nullopt;
+}
+
 std::optional<double> moment_of(std::string_view text) {
     const auto written = parse_iso_time(trimmed(text));
     if (!written || !written->has_time)

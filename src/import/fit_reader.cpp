@@ -748,7 +748,8 @@ class FitDecoder {
         }
         r.average_heart_rate = m_motion.average_heart_rate();
         r.maximum_heart_rate = m_motion.maximum_heart_rate();
-        m_contents.heart_rate_steps = m_motion.heart_rate_steps();
+        m_contents.heart_rate_time = m_motion.heart_rate_time();
+        m_contents.heart_rate_steps = m_motion.take_heart_rate_steps();
         if (!m_contents.sport) {
             for (const FitTotals& lap : m_contents.laps) {
                 if (lap.sport) {
@@ -781,7 +782,7 @@ class FitDecoder {
     std::optional<double> m_previous_distance;
     double m_record_distance = 0;
     double m_track_distance = 0;
-    MotionTally m_motion;
+    MotionTally m_motion{true};
     bool m_timer_events = false;
     double m_timer_s = 0;
     std::optional<std::int64_t> m_timer_since;
@@ -944,7 +945,7 @@ Activity activity_of(const FitTotals& totals, const FitContents& contents,
                             static_cast<double>(*totals.start_time) +
                                 std::max(totals.elapsed_s, totals.timer_s));
     else
-        add_heart_rate_time(a.heart_rate_seconds, contents.heart_rate_steps);
+        a.heart_rate_seconds = contents.heart_rate_time;
     a.name = contents.sport_name;
     a.format = SourceFormat::fit;
     a.file_name = file_name;

@@ -48,7 +48,8 @@ struct FitContents {
     FitTotals records; // start, distance, moving time and heart rate of the record messages
     // The records' moving time at each heart rate, in FIT time, for the time at each rate of a
     // session (the records within its time) or of the whole file.
-    std::vector<HeartRateStep> heart_rate_steps;
+    HeartRateSteps heart_rate_steps;
+    HeartRateTime heart_rate_time; // of all the records
     std::size_t record_count = 0;
     std::optional<int> sport; // from the sport message, else the first lap that names one
     std::optional<int> sub_sport;

@@ -55,8 +55,8 @@ class GpxHandler final : public XmlHandler {
             } else if (name == "time") {
                 m_point.time = moment_of(text);
             } else if (name == "hr" || name == "heartrate") {
-                if (const auto hr = number_of(text); hr && *hr > 0 && *hr < 255)
-                    m_point.heart_rate = *hr;
+                if (const auto hr = heart_rate_of(text))
+                    m_point.heart_rate = hr;
             }
             return;
         }
@@ -114,7 +114,7 @@ class GpxHandler final : public XmlHandler {
         a.elapsed_s = motion.last_time() - *motion.first_time();
         a.average_heart_rate = motion.average_heart_rate();
         a.maximum_heart_rate = motion.maximum_heart_rate();
-        add_heart_rate_time(a.heart_rate_seconds, motion.heart_rate_steps());
+        a.heart_rate_seconds = motion.heart_rate_time();
         a.name = m_track.name;
         a.format = SourceFormat::gpx;
         a.file_name = m_file_name;

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Rounded half up, as lround does for rates, without its call at every sample.
+std::uint8_t whole_rate(double bpm) {
+    return static_cast<std::uint8_t>(std::clamp(bpm + 0.5, 0.0, 255.0));
+}
+
+} // namespace
+
 bool is_moving_step(double step_s, std::optional<double> metres) {
     if (!(step_s > 0))
         return false;
@@ -26,14 +35,13 @@ void MotionTally::add(double time, std::optional<double> step_m, std::optional<d
             if (before) {
                 m_heart_weighted += (*before + *after) / 2 * step;
                 m_heart_seconds += step;
-                const int first = static_cast<int>(std::lround(*before));
-                const int second = static_cast<int>(std::lround(*after));
-                if (first == second) {
-                    m_heart_steps.push_back({*m_previous_time, step, first});
-                } else {
-                    m_heart_steps.push_back({*m_previous_time, step / 2, first});
-                    m_heart_steps.push_back({*m_previous_time + step / 2, step / 2, second});
-                }
+                const std::uint8_t first = whole_rate(*before);
+                const std::uint8_t second = whole_rate(*after);
+                m_heart_time[first] += step / 2;
+                m_heart_time[second] += step / 2;
+                if (m_keep_steps)
+                    m_heart_steps.push_back(
+                        {*m_previous_time, static_cast<float>(step), first, second});
             }
         }
     }
@@ -46,11 +54,22 @@ void MotionTally::add(double time, std::optional<double> step_m, std::optional<d
     m_previous_heart_rate = heart_rate;
 }
 
-void add_heart_rate_time(HeartRateTime& time, const std::vector<HeartRateStep>& steps,
-                         std::optional<double> from, std::optional<double> to) {
-    for (const HeartRateStep& step : steps)
-        if ((!from || step.start >= *from) && (!to || step.start < *to))
-            time[step.bpm] += step.seconds;
+void add_heart_rate_time(HeartRateTime& time, const HeartRateSteps& steps, double from, double to) {
+    for (const HeartRateStep& step : steps) {
+        const double half = static_cast<double>(step.seconds) / 2;
+        if (step.start >= from && step.start < to)
+            time[step.first_bpm] += half;
+        if (step.start + half >= from && step.start + half < to)
+            time[step.second_bpm] += half;
+    }
+}
+
+HeartRateTime MotionTally::heart_rate_time() const {
+    HeartRateTime time;
+    for (std::size_t bpm = 0; bpm < m_heart_time.size(); ++bpm)
+        if (m_heart_time[bpm] > 0)
+            time.emplace(static_cast<int>(bpm), m_heart_time[bpm]);
+    return time;
 }
 
 std::optional<int> MotionTally::average_heart_rate() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
-#include <vector>
 
 // Moving time counts the time between consecutive samples of a recording. A gap longer than a
 // minute is a pause only when little ground was covered over it: a watch that records a point
@@ -17,24 +19,33 @@ bool is_moving_step(double step_s, std::optional<double> metres);
 // Moving seconds spent at each whole heart rate (beats a minute).
 using HeartRateTime = std::map<int, double>;
 
-// A stretch of moving time at one heart rate, from `start` (the recording's time) on.
+// A moving step between two samples, from `start` (the recording's time) on: its first half
+// spent at the heart rate of its start, its second half at that of its end. One entry a step,
+// small, as a long recording has hundreds of thousands of them.
 struct HeartRateStep {
     double start = 0;
-    double seconds = 0;
-    int bpm = 0;
+    float seconds = 0;
+    std::uint8_t first_bpm = 0;
+    std::uint8_t second_bpm = 0;
 };
 
-// Adds the steps that start from `from` to before `to` (all of them without bounds).
-void add_heart_rate_time(HeartRateTime& time, const std::vector<HeartRateStep>& steps,
-                         std::optional<double> from = std::nullopt,
-                         std::optional<double> to = std::nullopt);
+// In blocks, not one array: a long recording's steps grow without being copied again and again.
+using HeartRateSteps = std::deque<HeartRateStep>;
+
+// Adds the halves of the steps that start from `from` to before `to`.
+void add_heart_rate_time(HeartRateTime& time, const HeartRateSteps& steps, double from, double to);
 
 // The moving time and the heart rate of a recording, from its samples in time order; the heart
 // rate is weighted by the moving time around each sample, and each half of a moving step counts
 // as spent at the rate of the sample at its end (the one known, where only one is): the time at
-// each heart rate, whose mean is the average heart rate.
+// each heart rate, whose mean is the average heart rate. Heart rates are taken as they lie in a
+// byte, as every reader passes them.
 class MotionTally {
   public:
+    // keep_steps: the steps are kept too, for the time at each rate of part of the recording.
+    MotionTally() = default;
+    explicit MotionTally(bool keep_steps) : m_keep_steps(keep_steps) {}
+
     // A sample at `time` (s); step_m is the ground covered since the sample before, when known.
     void add(double time, std::optional<double> step_m, std::optional<double> heart_rate);
     // The next sample begins a new segment: the time up to it is not counted.
@@ -45,7 +56,10 @@ class MotionTally {
     double moving_s() const { return m_moving_s; }
     std::optional<int> average_heart_rate() const;
     std::optional<int> maximum_heart_rate() const;
-    const std::vector<HeartRateStep>& heart_rate_steps() const { return m_heart_steps; }
+    // The moving seconds at each whole heart rate, over the whole recording.
+    HeartRateTime heart_rate_time() const;
+    // The steps, when kept, handed over.
+    HeartRateSteps take_heart_rate_steps() { return std::move(m_heart_steps); }
 
   private:
     std::optional<double> m_first_time;
@@ -58,5 +72,7 @@ class MotionTally {
     double m_heart_sum = 0; // a plain mean where no step moved
     double m_heart_count = 0;
     double m_heart_maximum = 0;
-    std::vector<HeartRateStep> m_heart_steps;
+    std::array<double, 256> m_heart_time{}; // moving seconds at each whole rate
+    bool m_keep_steps = false;
+    HeartRateSteps m_heart_steps;
 };

@@ -132,7 +132,7 @@ class TcxHandler final : public XmlHandler {
             break;
         case Tag::value:
             if (parent == Tag::heart_rate && in(Tag::track_point, 2))
-                m_point.heart_rate = number_of(text);
+                m_point.heart_rate = heart_rate_of(text);
             else if (parent == Tag::average_hr && in(Tag::lap, 2))
                 m_lap.average_hr = number_of(text);
             else if (parent == Tag::maximum_hr && in(Tag::lap, 2))
@@ -222,7 +222,8 @@ class TcxHandler final : public XmlHandler {
         }
         if (m_lap.maximum_hr)
             r.maximum_hr = std::max(r.maximum_hr.value_or(0), *m_lap.maximum_hr);
-        add_heart_rate_time(r.heart_rate_seconds, m_lap.motion.heart_rate_steps());
+        for (const auto& [bpm, seconds] : m_lap.motion.heart_rate_time())
+            r.heart_rate_seconds[bpm] += seconds;
     }
 
     void activity() {

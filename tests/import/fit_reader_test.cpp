@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <vector>
+
 #include "import/fit_writer.h"
 
 namespace {
@@ -240,6 +244,25 @@ TEST(FitReader, MultisportGivesOneActivityPerSession) {
     EXPECT_EQ(all[1].sport.name, "cycling");
     EXPECT_EQ(all[2].average_heart_rate, 160);
     EXPECT_NE(all[0].identity, all[2].identity);
+}
+
+// Each session keeps the seconds at each heart rate of the records within its time; a step
+// across the change from one to the next gives each the half on its side.
+TEST(FitReader, EachSessionKeepsTheHeartRateTimeOfItsOwnRecords) {
+    FitWriter fit;
+    write_file_id(fit, 9, march_4_2026_0630);
+    define_records(fit, 1);
+    // Seconds, metres, beats a minute.
+    for (const auto& [second, metres, bpm] : std::vector<std::array<int, 3>>{
+             {0, 0, 140}, {10, 30, 140}, {16, 50, 150}, {24, 70, 160}, {40, 110, 160}})
+        write_record(fit, 1, fit_time(march_4_2026_0630 + second), metres, bpm);
+    define_session(fit, 2);
+    write_session(fit, 2, {march_4_2026_0630, 1, 0, 20, 20, 60});
+    write_session(fit, 2, {march_4_2026_0630 + 20, 1, 0, 20, 20, 50});
+    const auto all = activities(fit.bytes());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].heart_rate_seconds, (std::map<int, double>{{140, 13}, {150, 7}}));
+    EXPECT_EQ(all[1].heart_rate_seconds, (std::map<int, double>{{160, 20}}));
 }
 
 TEST(FitReader, SportsOfRunsAndOthers) {
