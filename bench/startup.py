@@ -55,8 +55,10 @@ def memory_of(pid):
     return kb("VmRSS"), kb("RssAnon"), kb("RssFile"), len(libraries)
 
 
-def time_one(command, folder):
-    """Seconds from exec to the last byte before the program waits, and its memory then."""
+def time_one(command, folder, quiet_seconds=QUIET_SECONDS, at_rest=None):
+    """Seconds from exec to the last byte before the program waits, and its memory then.
+
+    at_rest, when given, is called with the process once it waits, before it is killed."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8",
@@ -69,7 +71,7 @@ def time_one(command, folder):
     deadline = start + LONGEST_SECONDS
     try:
         while time.perf_counter() < deadline:
-            ready, _, _ = select.select([master], [], [], QUIET_SECONDS)
+            ready, _, _ = select.select([master], [], [], quiet_seconds)
             if not ready:
                 if last is not None:
                     break
@@ -84,6 +86,8 @@ def time_one(command, folder):
         if last is None:
             raise RuntimeError(f"{command[0]} drew nothing in {LONGEST_SECONDS} s")
         memory = memory_of(process.pid)
+        if at_rest:
+            at_rest(process)
     finally:
         process.send_signal(signal.SIGKILL)
         process.wait()

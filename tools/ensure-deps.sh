@@ -2,8 +2,8 @@
 # Makes sure the Debian packages are installed that building and running the planner needs
 # ("build", for ./run.sh), that building its Debian package needs as well ("package", for
 # tools/build-deb.sh), that building and running every test needs ("test", for ./test.sh; making
-# and checking the package is among them), or that the start-up comparison takes ("bench", for
-# bench/startup.py): installs them when run as root, otherwise prints the exact command and fails.
+# and checking the package is among them), or that the start-up benchmarks take ("bench", for
+# bench/startup.py and bench/start_up_functions.py): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
 build_packages="cmake ninja-build g++ pkg-config libncurses-dev libgpm-dev libsqlite3-dev
   libcups2-dev libical-dev libexpat1-dev zlib1g-dev libarchive-dev"
@@ -12,7 +12,7 @@ test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt
   gnumeric"
 # dpkg-shlibdeps finds the package's dependencies.
 package_packages="dpkg-dev"
-bench_packages="dialog"
+bench_packages="dialog valgrind"
 case "${1:-test}" in
   build) packages=$build_packages ;;
   package) packages="$build_packages $package_packages" ;;

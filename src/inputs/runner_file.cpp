@@ -244,6 +244,11 @@ bool plain_base_name(std::string_view base_name) {
 
 std::optional<std::string> remembered_runner() {
     std::string line;
+    // Most starts find none: asked first, as an exception thrown at every start costs pages of
+    // the unwinder's tables read.
+    struct stat status {};
+    if (::stat(std::string(last_runner_file).c_str(), &status) != 0)
+        return std::nullopt;
     try {
         line = read_whole_file(std::string(last_runner_file));
     } catch (const FatalError&) {
