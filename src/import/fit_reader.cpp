@@ -1,4 +1,5 @@
 #include "import/fit_reader.h"
+#include "import/import_limits.h"
 
 #include <array>
 #include <cmath>
@@ -750,6 +751,8 @@ class FitDecoder {
         r.maximum_heart_rate = m_motion.maximum_heart_rate();
         m_contents.heart_rate_time = m_motion.heart_rate_time();
         m_contents.heart_rate_steps = m_motion.take_heart_rate_steps();
+        m_contents.first_record_time = m_motion.first_time().value_or(0);
+        m_contents.last_record_time = m_motion.last_time();
         if (!m_contents.sport) {
             for (const FitTotals& lap : m_contents.laps) {
                 if (lap.sport) {
@@ -782,7 +785,7 @@ class FitDecoder {
     std::optional<double> m_previous_distance;
     double m_record_distance = 0;
     double m_track_distance = 0;
-    MotionTally m_motion{true};
+    MotionTally m_motion{max_heart_rate_steps};
     bool m_timer_events = false;
     double m_timer_s = 0;
     std::optional<std::int64_t> m_timer_since;
@@ -939,11 +942,11 @@ Activity activity_of(const FitTotals& totals, const FitContents& contents,
     a.average_heart_rate = totals.average_heart_rate;
     a.maximum_heart_rate = totals.maximum_heart_rate;
     // A session's own records, by their time; without one, all of them.
-    if (totals.start_time && &totals != &contents.records)
-        add_heart_rate_time(a.heart_rate_seconds, contents.heart_rate_steps,
-                            static_cast<double>(*totals.start_time),
-                            static_cast<double>(*totals.start_time) +
-                                std::max(totals.elapsed_s, totals.timer_s));
+    const bool session = totals.start_time && &totals != &contents.records;
+    const double from = session ? static_cast<double>(*totals.start_time) : 0;
+    const double to = from + std::max(totals.elapsed_s, totals.timer_s);
+    if (session && (from > contents.first_record_time || to < contents.last_record_time))
+        add_heart_rate_time(a.heart_rate_seconds, contents.heart_rate_steps, from, to);
     else
         a.heart_rate_seconds = contents.heart_rate_time;
     a.name = contents.sport_name;

@@ -46,10 +46,12 @@ struct FitContents {
     std::vector<FitTotals> sessions;
     std::vector<FitTotals> laps;
     FitTotals records; // start, distance, moving time and heart rate of the record messages
-    // The records' moving time at each heart rate, in FIT time, for the time at each rate of a
-    // session (the records within its time) or of the whole file.
+    // The records' moving time at each heart rate: of them all, for a session that holds them all
+    // or a file without sessions, and step by step in FIT time for a session of only some.
+    HeartRateTime heart_rate_time;
     HeartRateSteps heart_rate_steps;
-    HeartRateTime heart_rate_time; // of all the records
+    double first_record_time = 0; // FIT time
+    double last_record_time = 0;
     std::size_t record_count = 0;
     std::optional<int> sport; // from the sport message, else the first lap that names one
     std::optional<int> sub_sport;

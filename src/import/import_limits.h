@@ -23,3 +23,7 @@ constexpr std::size_t max_value_bytes = std::size_t{1} << 20;
 // lifetime of runs is some thousands of rows and a few MiB.
 constexpr std::uint64_t max_csv_bytes = std::uint64_t{16} << 20;
 constexpr std::size_t max_csv_rows = 100'000;
+// The heart-rate steps of a FIT file's records kept for the time at each rate of a session that
+// holds only some of them: 32 MiB, three weeks of a sample a second. A session after them counts
+// only the time of those kept.
+constexpr std::size_t max_heart_rate_steps = std::size_t{1} << 21;

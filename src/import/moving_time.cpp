@@ -39,7 +39,7 @@ void MotionTally::add(double time, std::optional<double> step_m, std::optional<d
                 const std::uint8_t second = whole_rate(*after);
                 m_heart_time[first] += step / 2;
                 m_heart_time[second] += step / 2;
-                if (m_keep_steps)
+                if (m_heart_steps.size() < m_steps_kept)
                     m_heart_steps.push_back(
                         {*m_previous_time, static_cast<float>(step), first, second});
             }

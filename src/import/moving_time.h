@@ -42,9 +42,9 @@ void add_heart_rate_time(HeartRateTime& time, const HeartRateSteps& steps, doubl
 // byte, as every reader passes them.
 class MotionTally {
   public:
-    // keep_steps: the steps are kept too, for the time at each rate of part of the recording.
     MotionTally() = default;
-    explicit MotionTally(bool keep_steps) : m_keep_steps(keep_steps) {}
+    // The first steps_kept steps are kept too, for the time at each rate of part of the recording.
+    explicit MotionTally(std::size_t steps_kept) : m_steps_kept(steps_kept) {}
 
     // A sample at `time` (s); step_m is the ground covered since the sample before, when known.
     void add(double time, std::optional<double> step_m, std::optional<double> heart_rate);
@@ -58,7 +58,7 @@ class MotionTally {
     std::optional<int> maximum_heart_rate() const;
     // The moving seconds at each whole heart rate, over the whole recording.
     HeartRateTime heart_rate_time() const;
-    // The steps, when kept, handed over.
+    // The steps kept, handed over.
     HeartRateSteps take_heart_rate_steps() { return std::move(m_heart_steps); }
 
   private:
@@ -73,6 +73,6 @@ class MotionTally {
     double m_heart_count = 0;
     double m_heart_maximum = 0;
     std::array<double, 256> m_heart_time{}; // moving seconds at each whole rate
-    bool m_keep_steps = false;
+    std::size_t m_steps_kept = 0;
     HeartRateSteps m_heart_steps;
 };
