@@ -325,6 +325,8 @@ const char* Reader::begin() {
             read_more(std::min(2 * m_end, max_value_bytes + 1));
             p = m_buffer.data() + at;
         }
+        if (static_cast<std::size_t>(close + 2 - p) > max_value_bytes)
+            refuse_long_value();
         declaration(p + 5, close);
         p = close + 2;
     }
