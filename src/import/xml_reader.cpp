@@ -187,6 +187,7 @@ class Reader {
     std::size_t m_checked = 0;        // the data before is known to be characters XML allows
     std::uint64_t m_lines = 0;        // line ends in all the data checked, taken or not
     bool m_eof = false;               // the source has no more
+    const char* m_bad_byte = nullptr; // why the byte at m_end, where the data is cut, is wrong
     bool m_latin1 = false;            // the file says it is ISO-8859-1
     bool m_root_seen = false;         // the document element has begun
     bool m_doctype_seen = false;      //
@@ -220,8 +221,10 @@ void Reader::read_more(std::size_t want) {
     std::memset(m_buffer.data() + m_end, 0, padding);
 }
 
-// Refuses bytes that are no XML character (control characters, malformed UTF-8) as they come,
-// and counts line ends for the errors' lines. Eight bytes of printable ASCII at a time.
+// Finds bytes that are no XML character (control characters, malformed UTF-8) as they come, and
+// counts line ends for the errors' lines; eight bytes of printable ASCII at a time. The data is
+// cut at the first wrong byte, and the reader fails there once it has read all before it, so that
+// an error is the first in the file wherever the chunks end.
 void Reader::check_new_bytes() {
     const auto* const base = reinterpret_cast<const unsigned char*>(m_buffer.data());
     const unsigned char* p = base + m_checked;
@@ -262,14 +265,19 @@ void Reader::check_new_bytes() {
     }
     m_lines = lines;
     m_checked = static_cast<std::size_t>(p - base);
-    if (reason)
-        fail(m_buffer.data() + m_checked, reason);
+    if (reason) {
+        m_bad_byte = reason;
+        m_end = m_checked;
+        std::memset(m_buffer.data() + m_end, 0, padding);
+    }
 }
 
 // Carries the token that begins at p, not yet whole, to the front of the buffer and reads more
 // after it: at least as much again as the token holds, so that a token read over many chunks is
 // scanned a few times in all rather than once a chunk.
 const char* Reader::refill(const char* p) {
+    if (m_bad_byte)
+        fail(data_end(), m_bad_byte);
     const auto pending = static_cast<std::size_t>(data_end() - p);
     if (pending > max_value_bytes)
         refuse_long_value();
@@ -331,6 +339,8 @@ const char* Reader::begin() {
         p = close + 2;
     }
     check_new_bytes();
+    if (m_bad_byte && data_end() < p)
+        fail(data_end(), m_bad_byte);
     return p;
 }
 
@@ -401,7 +411,7 @@ void Reader::run() {
                 refuse_long_value();
             p = next;
         }
-        if (m_eof)
+        if (m_eof && !m_bad_byte)
             return finish(p);
         p = refill(p);
     }
@@ -439,7 +449,7 @@ const char* Reader::text(const char* p) {
         if (c == '<')
             break;
         if (c == '\0') {
-            if (!m_eof)
+            if (!m_eof || m_bad_byte)
                 return nullptr;
             break;
         }

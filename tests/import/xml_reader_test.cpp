@@ -141,6 +141,7 @@ TEST(XmlReader, MalformedXmlIsDamagedAtItsLine) {
          "damaged: XML or text declaration not at start of entity in line 1"},
         {"<a/><!DOCTYPE a>", "damaged: junk after document element in line 1"},
         {"<a>\x01</a>", "damaged: not well-formed (invalid token) in line 1"},
+        {"<a></b>\x01", "damaged: mismatched tag in line 1"},
         {"<a>\n\xC3(</a>", "damaged: not well-formed (invalid token) in line 2"},
         {"<a>\xED\xA0\x80</a>", "damaged: not well-formed (invalid token) in line 1"},
         {"<a>\xEF\xBF\xBE</a>", "damaged: not well-formed (invalid token) in line 1"},
