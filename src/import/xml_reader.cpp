@@ -318,8 +318,6 @@ const char* Reader::find(const char* from, std::string_view what) const {
 const char* Reader::begin() {
     read_more(chunk_bytes);
     const char* p = m_buffer.data();
-    if (m_end >= 2 && ((p[0] == '\xFE' && p[1] == '\xFF') || (p[0] == '\xFF' && p[1] == '\xFE')))
-        throw ReadError(ReadFailure::not_understood, "encoding UTF-16 not understood");
     if (match(p, "\xEF\xBB\xBF") == Match::yes)
         p += 3;
     if (match(p, "<?xml") == Match::yes && is(p[5], blank)) {
@@ -562,17 +560,19 @@ const char* Reader::start_tag(const char* p) {
             fail(p, "duplicate attribute");
     }
     if (!m_to_decode.empty()) {
+        // Decoded, a value is at most twice as long (ISO-8859-1 to UTF-8); with room for that,
+        // the values stay where they are decoded.
+        std::size_t room = 0;
+        for (const std::size_t i : m_to_decode)
+            room += 2 * m_attributes[i].value.size();
         m_values.clear();
-        std::vector<std::size_t> starts;
+        m_values.reserve(room);
         for (const std::size_t i : m_to_decode) {
-            starts.push_back(m_values.size());
             const std::string_view raw = m_attributes[i].value;
+            const std::size_t start = m_values.size();
             decode(raw.data(), raw.data() + raw.size(), Decoding::attribute, m_values);
-        }
-        for (std::size_t k = 0; k < m_to_decode.size(); ++k) {
-            const std::size_t size =
-                (k + 1 < starts.size() ? starts[k + 1] : m_values.size()) - starts[k];
-            m_attributes[m_to_decode[k]].value = std::string_view(m_values).substr(starts[k], size);
+            m_attributes[i].value =
+                std::string_view(m_values.data() + start, m_values.size() - start);
         }
     }
 
