@@ -190,15 +190,15 @@ class Reader {
     const char* m_bad_byte = nullptr; // why the byte at m_end, where the data is cut, is wrong
     bool m_latin1 = false;            // the file says it is ISO-8859-1
     bool m_root_seen = false;         // the document element has begun
-    bool m_doctype_seen = false;      //
+    bool m_doctype_seen = false;      // one may stand before the document element
     std::string m_open;               // the names of the open elements, one after the other
     std::vector<std::size_t> m_sizes; // of each name in m_open
 
-    // The text since the last tag: in the buffer while it is one stretch that needs no
-    // decoding, or only its line ends made "\n"; else in m_owned.
+    // The text since the last start or end tag: in the buffer while it is one stretch that
+    // needs no decoding, or only its line ends made "\n"; else in m_owned, decoded.
     std::string_view m_text;
     bool m_text_in_buffer = false;
-    bool m_text_line_ends = false;
+    bool m_text_line_ends = false; // in the buffer, with line ends still to make "\n"
     std::string m_owned;
 
     std::vector<XmlAttribute> m_attributes;
