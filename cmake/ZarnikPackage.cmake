@@ -34,10 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # which every diary needs but which is loaded only when the first one is opened.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.31)")
-# Printing, the calendar, TCX and GPX files and zip archives load their libraries only when used
+# Printing, the calendar and zip archives load their libraries only when used
 # (gzip's zlib too, which every Debian system has), so dpkg-shlibdeps cannot see them: without
 # them the planner runs and says which is missing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libical3, libarchive13, libexpat1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libical3, libarchive13")
 # The Linux console's mouse comes from its server, whose client library is loaded the same way.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gpm")
 

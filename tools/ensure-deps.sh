@@ -6,7 +6,7 @@
 # bench/startup.py and bench/start_up_functions.py): installs them when run as root, otherwise prints the exact command and fails.
 set -eu
 build_packages="cmake ninja-build g++ pkg-config libncurses-dev libgpm-dev libsqlite3-dev
-  libcups2-dev libical-dev libexpat1-dev zlib1g-dev libarchive-dev"
+  libcups2-dev libical-dev zlib1g-dev libarchive-dev"
 test_packages="libgtest-dev libbenchmark-dev python3-icalendar clang libclang-rt-14-dev
   clang-format clang-tidy tmux faketime lintian cups-daemon cups-client cups-filters poppler-utils gpsbabel
   gnumeric"

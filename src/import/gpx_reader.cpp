@@ -13,7 +13,7 @@ class GpxHandler final : public XmlHandler {
   public:
     explicit GpxHandler(std::string file_name) : m_file_name(std::move(file_name)) {}
 
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, XmlAttributes attributes) override {
         if (m_depth == 0) {
             if (name == "trk" || name == "rte") {
                 m_depth = 1;

@@ -15,10 +15,12 @@ constexpr std::uint64_t max_archive_bytes = std::uint64_t{4} << 30;
 constexpr std::uint64_t max_archive_entries = 100'000;
 // Archives and compressed streams inside one another: a .gpx.gz in a .zip is 2 levels.
 constexpr int max_nesting = 4;
-// One XML value (an attribute value, a text run, a name, a whole tag) and one CSV line: the XML
-// parser scans a long token again at every chunk it is given, which makes time grow with its
-// square, and a line is held whole.
+// One XML value (an attribute value, a text, a name, a whole tag, a comment) and one CSV line:
+// each is held whole while it is read.
 constexpr std::size_t max_value_bytes = std::size_t{1} << 20;
+// XML elements open at once, each of which the reader keeps the name of: a track file nests
+// under ten deep.
+constexpr std::size_t max_xml_depth = 1000;
 // What one CSV file may hold, since it is read whole and each row becomes an activity: a
 // lifetime of runs is some thousands of rows and a few MiB.
 constexpr std::uint64_t max_csv_bytes = std::uint64_t{16} << 20;

@@ -68,7 +68,7 @@ class TcxHandler final : public XmlHandler {
   public:
     explicit TcxHandler(std::string file_name) : m_file_name(std::move(file_name)) {}
 
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, XmlAttributes attributes) override {
         const Tag tag = tag_of(name);
         m_tags.push_back(tag);
         if (tag == Tag::activity) {

@@ -69,7 +69,7 @@ TEST_F(Package, HoldsTheProgramItsDataAndDocumentsOfOneVersion) {
     EXPECT_EQ(depends.find("libstdc++"), std::string::npos) << depends;
     // Loaded only when the runner prints or writes a calendar.
     EXPECT_EQ(depends.find("libcups"), std::string::npos) << depends;
-    EXPECT_EQ(field("Recommends"), "libcups2, libical3, libarchive13, libexpat1\n");
+    EXPECT_EQ(field("Recommends"), "libcups2, libical3, libarchive13\n");
     // The console's mouse library too, when its server runs.
     EXPECT_EQ(depends.find("libgpm"), std::string::npos) << depends;
     EXPECT_EQ(field("Suggests"), "gpm\n");
