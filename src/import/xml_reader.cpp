@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/import_limits.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -100,24 +101,6 @@ int utf8_length(const unsigned char* p, const unsigned char* end) {
 bool xml_character(std::uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void append_utf8(std::uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 [[noreturn]] void refuse_long_value() {
@@ -834,7 +817,7 @@ void Reader::decode(const char* p, const char* end, Decoding decoding, std::stri
         } else if ((c == '\t' || c == '\n') && decoding == Decoding::attribute) {
             out += ' ';
         } else if (c >= 0x80 && m_latin1) {
-            append_utf8(c, out);
+            append_utf8(out, c);
         } else {
             out += static_cast<char>(c);
         }
@@ -867,7 +850,7 @@ const char* Reader::reference(const char* p, const char* end, std::string& out) 
             fail(p, "not well-formed (invalid token)");
         if (!xml_character(code))
             fail(p, "reference to invalid character number");
-        append_utf8(code, out);
+        append_utf8(out, code);
         return q + 1;
     }
     const char* const name = q;
