@@ -1,5 +1,4 @@
 #include "import/fit_reader.h"
-#include "import/import_limits.h"
 
 #include <array>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <limits>
 
 #include "import/geo_distance.h"
+#include "import/import_limits.h"
 #include "import/import_time.h"
 #include "import/moving_time.h"
 

@@ -21,7 +21,8 @@ using HeartRateTime = std::map<int, double>;
 
 // A moving step between two samples, from `start` (the recording's time) on: its first half
 // spent at the heart rate of its start, its second half at that of its end. One entry a step,
-// small, as a long recording has hundreds of thousands of them.
+// small, as a long recording has hundreds of thousands of them: its seconds a float, exact for
+// the whole seconds between FIT records.
 struct HeartRateStep {
     double start = 0;
     float seconds = 0;
