@@ -71,7 +71,7 @@ std::string_view local_name(std::string_view name) {
 // The length of the UTF-8 character at p: 0 for bytes that are none (an overlong form, a
 // surrogate, beyond U+10FFFF, U+FFFE or U+FFFF, which XML leaves out), -1 when the data ends
 // inside it.
-int utf8_length(const unsigned char* p, const unsigned char* end) {
+int xml_character_length(const unsigned char* p, const unsigned char* end) {
     const unsigned c = p[0];
     int n = 0;
     unsigned low = 0x80;
@@ -236,7 +236,7 @@ void Reader::check_new_bytes() {
             ++p;
         } else if (m_latin1) {
             ++p;
-        } else if (const int n = utf8_length(p, end); n > 0) {
+        } else if (const int n = xml_character_length(p, end); n > 0) {
             p += n;
         } else {
             // A character cut at the end of the data is checked once the rest is read.
