@@ -11,3 +11,7 @@ double ScriptedRandomSource::next() {
         return 0.0;
     return m_values[m_draws++ % m_values.size()];
 }
+
+std::uint64_t given_or_drawn_seed(std::optional<std::uint64_t> seed) {
+    return seed ? *seed : std::random_device{}();
+}

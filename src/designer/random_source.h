@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -22,6 +23,9 @@ class SeededRandomSource final : public RandomSource {
   private:
     std::mt19937_64 m_engine;
 };
+
+// The seed given, else one the system draws, so that each design differs.
+std::uint64_t given_or_drawn_seed(std::optional<std::uint64_t> seed);
 
 // Gives the listed values in order and starts again after the last; 0.0 when the list is empty.
 // Lets a test fix every choice of a design.

@@ -49,6 +49,13 @@ bool is(char c, unsigned char kind) {
     return (classes[static_cast<unsigned char>(c)] & kind) != 0;
 }
 
+// The first byte from p on that is not of the kind; the padding's zero bytes stop it.
+const char* past(const char* p, unsigned char kind) {
+    while (is(*p, kind))
+        ++p;
+    return p;
+}
+
 enum class Match { yes, no, unknown };
 
 // Whether the bytes at p begin with `word`; unknown when the data ends first.
@@ -465,8 +472,7 @@ const char* Reader::start_tag(const char* p) {
     if (!is(*q, name_start))
         return unexpected(q);
     const char* const name = q;
-    while (is(*q, name_part))
-        ++q;
+    q = past(q, name_part);
     const std::string_view qualified(name, static_cast<std::size_t>(q - name));
     m_attributes.clear();
     m_qualified.clear();
@@ -474,8 +480,7 @@ const char* Reader::start_tag(const char* p) {
     bool empty = false;
     for (;;) {
         const char* const gap = q;
-        while (is(*q, blank))
-            ++q;
+        q = past(q, blank);
         if (*q == '>') {
             ++q;
             break;
@@ -490,16 +495,13 @@ const char* Reader::start_tag(const char* p) {
         if (q == gap || !is(*q, name_start))
             return unexpected(q);
         const char* const attribute = q;
-        while (is(*q, name_part))
-            ++q;
+        q = past(q, name_part);
         const std::string_view attribute_name(attribute, static_cast<std::size_t>(q - attribute));
-        while (is(*q, blank))
-            ++q;
+        q = past(q, blank);
         if (*q != '=')
             return unexpected(q);
         ++q;
-        while (is(*q, blank))
-            ++q;
+        q = past(q, blank);
         const char quote = *q;
         if (quote != '"' && quote != '\'')
             return unexpected(q);
@@ -582,11 +584,9 @@ const char* Reader::end_tag(const char* p) {
     if (!is(*q, name_start))
         return unexpected(q);
     const char* const name = q;
-    while (is(*q, name_part))
-        ++q;
+    q = past(q, name_part);
     const std::string_view qualified(name, static_cast<std::size_t>(q - name));
-    while (is(*q, blank))
-        ++q;
+    q = past(q, blank);
     if (*q != '>')
         return unexpected(q);
     if (m_sizes.empty())
@@ -649,8 +649,7 @@ const char* Reader::instruction(const char* p) const {
     if (!is(*q, name_start))
         return unexpected(q);
     const char* const target = q;
-    while (is(*q, name_part))
-        ++q;
+    q = past(q, name_part);
     if (*q == '\0')
         return nullptr;
     if (q - target == 3 && std::tolower(static_cast<unsigned char>(target[0])) == 'x' &&
@@ -673,8 +672,7 @@ const char* Reader::doctype(const char* p) {
     const char* q = p + 9;
     if (!is(*q, blank))
         return unexpected(q);
-    while (is(*q, blank))
-        ++q;
+    q = past(q, blank);
     if (!is(*q, name_start))
         return unexpected(q);
     for (;; ++q) {
@@ -692,8 +690,7 @@ const char* Reader::doctype(const char* p) {
             q = internal_subset(q + 1);
             if (q == nullptr)
                 return nullptr;
-            while (is(*q, blank))
-                ++q;
+            q = past(q, blank);
             if (*q != '>')
                 return unexpected(q);
             break;
@@ -709,8 +706,7 @@ const char* Reader::doctype(const char* p) {
 const char* Reader::internal_subset(const char* p) const {
     const char* q = p;
     for (;;) {
-        while (is(*q, blank))
-            ++q;
+        q = past(q, blank);
         const char c = *q;
         if (c == '\0')
             return nullptr;
@@ -721,8 +717,7 @@ const char* Reader::internal_subset(const char* p) const {
             ++q;
             if (!is(*q, name_start))
                 return unexpected(q);
-            while (is(*q, name_part))
-                ++q;
+            q = past(q, name_part);
             if (*q != ';')
                 return unexpected(q);
             ++q;

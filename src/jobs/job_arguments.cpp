@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
+#include "diary/diary.h"
 #include "store/fact_database.h"
+#include "store/fatal_error.h"
 
 std::optional<std::string_view> option_value(std::span<const std::string_view> args, std::size_t& i,
                                              std::string_view name) {
@@ -66,6 +68,16 @@ void JobVoice::say(const std::string& text) const {
 int JobVoice::refuse(const std::string& reason) const {
     say(reason);
     return refused_status;
+}
+
+int refusing_failures(const JobVoice& voice, const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const DiaryNotOpened& refused) {
+        return voice.refuse(not_opened_text(refused));
+    } catch (const FatalError& failure) {
+        return voice.refuse(failure.report());
+    }
 }
 
 std::optional<int> answer_before_running(const RunnerJobArguments* parsed, const std::string& error,

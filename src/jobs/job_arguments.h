@@ -52,6 +52,10 @@ struct JobVoice {
     int refuse(const std::string& reason) const;
 };
 
+// Runs the job's work, and refuses a failure of its files as the jobs say it: a diary that is not
+// opened in the words of not_opened_text, any other failure by its report.
+int refusing_failures(const JobVoice& voice, const std::function<int()>& work);
+
 // Answers the command line before the job runs: the usage asked for on `out` (status 0), or the
 // reason it is not understood and the usage on `err` (`misuse_status`). Absent when the job is to
 // run with `parsed` (null when not understood).

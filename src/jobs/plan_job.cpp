@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <ostream>
-#include <random>
 
 #include "assessment/rating_advice.h"
 #include "calc/calendar.h"
@@ -87,13 +86,13 @@ int run_plan_job(std::span<const std::string_view> args, const PlanJobServices& 
     const std::string diary_file = parsed->base + ".dba";
     if (!file_is_there(runner_file))
         return voice.refuse("no runner's file " + runner_file);
-    try {
+    return refusing_failures(voice, [&] {
         FactDatabase db;
         load_fact_file(db, runner_file);
         // The diary's name as the planner forms it: PC text, which the file system sees in UTF-8.
         const std::string base_name = pc_text_of_utf8(parsed->base);
         const bool new_diary = !file_is_there(diary_file);
-        SeededRandomSource random(parsed->seed ? *parsed->seed : std::random_device{}());
+        SeededRandomSource random(given_or_drawn_seed(parsed->seed));
         SilentProgress quiet;
         PlanOutcome outcome = plan_program({db}, {services.clock, random, services.memory, quiet});
         if (const auto* refusal = std::get_if<PlanRefusal>(&outcome))
@@ -142,9 +141,5 @@ int run_plan_job(std::span<const std::string_view> args, const PlanJobServices& 
                 services.clock, out))
             return voice.refuse(*failed);
         return plan_done_status;
-    } catch (const DiaryNotOpened& refused) {
-        return voice.refuse(not_opened_text(refused));
-    } catch (const FatalError& failure) {
-        return voice.refuse(failure.report());
-    }
+    });
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 #include <ostream>
-#include <random>
 
 #include "calc/calendar.h"
 #include "calc/clock.h"
@@ -115,7 +114,7 @@ int run_replan_job(std::span<const std::string_view> args, const ReplanJobServic
         return voice.refuse("no runner's file " + runner_file);
     if (!diary_exists(services.diary_store, diary_file))
         return voice.refuse("no diary " + diary_file);
-    try {
+    return refusing_failures(voice, [&] {
         remove_stale_temporaries_of(runner_file);
         FactDatabase db;
         load_fact_file(db, runner_file);
@@ -123,7 +122,7 @@ int run_replan_job(std::span<const std::string_view> args, const ReplanJobServic
         const std::string base_name = pc_text_of_utf8(parsed->base);
         const auto diary = open_diary(db, services.diary_store, base_name);
         bring_in_line(db, *diary, runner_file, out);
-        SeededRandomSource random(parsed->seed ? *parsed->seed : std::random_device{}());
+        SeededRandomSource random(given_or_drawn_seed(parsed->seed));
         SilentProgress quiet;
         const ReplanOutcome outcome =
             replan_program(db, *diary, {services.clock, random, services.memory, quiet});
@@ -180,9 +179,5 @@ int run_replan_job(std::span<const std::string_view> args, const ReplanJobServic
                                                     services.clock, out))
             return voice.refuse(*failed);
         return replan_done_status;
-    } catch (const DiaryNotOpened& refused) {
-        return voice.refuse(not_opened_text(refused));
-    } catch (const FatalError& failure) {
-        return voice.refuse(failure.report());
-    }
+    });
 }

@@ -9,7 +9,6 @@
 #include "diary/diary.h"
 #include "planning/kept_plan.h"
 #include "store/fact_database.h"
-#include "store/fatal_error.h"
 #include "text/code_page.h"
 #include "workouts/week_workouts.h"
 
@@ -104,7 +103,7 @@ int run_workouts_job(std::span<const std::string_view> args, const WorkoutsJobSe
     const std::string diary_file = parsed->base + ".dba";
     if (!diary_exists(services.diary_store, diary_file))
         return voice.refuse("no diary " + diary_file);
-    try {
+    return refusing_failures(voice, [&] {
         FactDatabase db;
         // The names as the planner forms them: PC text, which the file system sees in UTF-8.
         const std::string base_name = pc_text_of_utf8(parsed->base);
@@ -152,9 +151,5 @@ int run_workouts_job(std::span<const std::string_view> args, const WorkoutsJobSe
             out << file.name << "\n";
         out << workouts_written_text(files.size(), first, last, folder) << "\n";
         return workouts_written_status;
-    } catch (const DiaryNotOpened& refused) {
-        return voice.refuse(not_opened_text(refused));
-    } catch (const FatalError& failure) {
-        return voice.refuse(failure.report());
-    }
+    });
 }

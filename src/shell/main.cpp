@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,7 +34,7 @@ int run_planner(std::optional<std::uint64_t> seed, MouseMode mouse, const Runner
             NcursesTerminal terminal(mouse);
             Screen screen(terminal);
             SystemClock clock;
-            SeededRandomSource random(seed ? *seed : std::random_device{}());
+            SeededRandomSource random(given_or_drawn_seed(seed));
             CupsPrinter printer;
             SystemMemoryGauge memory;
             SqliteStoreOpener diary_store;

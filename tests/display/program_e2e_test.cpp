@@ -43,8 +43,8 @@ class PlannerSession : public TmuxSession {
                   "echo \"exit status $?\"\n",
               80, 25);
     }
-    // Types the runner Anne Smith and a 21 km race in 1:45:00 eleven weeks ahead, and plans.
-    void plan_anne_smiths_race() const {
+    // Types the runner Anne Smith and a 21 km race in 1:45:00 eleven weeks ahead.
+    void type_anne_smiths_race() const {
         keys("i");
         ASSERT_TRUE(wait_for("YOUR PERSONAL DETAILS")) << screen_text();
         keys("anne Tab smith Enter");
@@ -56,23 +56,17 @@ class PlannerSession : public TmuxSession {
         keys("2 1 Tab 1 0 5 0 0 " + race_date_keys());
         keys("Escape");
         ASSERT_TRUE(wait_for_gone("YOUR GOAL RACE")) << screen_text();
+    }
+    // The same, and plans.
+    void plan_anne_smiths_race() const {
+        ASSERT_NO_FATAL_FAILURE(type_anne_smiths_race());
         plan();
         ASSERT_TRUE(wait_for("Success rating -  ")) << screen_text();
     }
     // The same up to the question of holding the risky runs, which a runner without a longest run
     // in the profile is asked.
     void anne_smiths_race_to_the_hold() const {
-        keys("i");
-        ASSERT_TRUE(wait_for("YOUR PERSONAL DETAILS")) << screen_text();
-        keys("anne Tab smith Enter");
-        ASSERT_TRUE(wait_for("smith")) << screen_text();
-        keys("Escape");
-        ASSERT_TRUE(wait_for_gone("YOUR PERSONAL DETAILS")) << screen_text();
-        choose_program_item(7);
-        ASSERT_TRUE(wait_for("YOUR GOAL RACE")) << screen_text();
-        keys("2 1 Tab 1 0 5 0 0 " + race_date_keys());
-        keys("Escape");
-        ASSERT_TRUE(wait_for_gone("YOUR GOAL RACE")) << screen_text();
+        ASSERT_NO_FATAL_FAILURE(type_anne_smiths_race());
         choose_program_item(1);
         ASSERT_TRUE(
             wait_for(" runs are more than 10 % above your longest run of the 30 days before"))

@@ -241,6 +241,18 @@ TEST_F(ShellEndToEnd, TheRunnerOfTheLastQuitIsThereAtTheNextStart) {
     ASSERT_TRUE(session.wait_for("exit status 0 of run 1")) << session.screen_text();
     EXPECT_EQ(file_content((session.folder() / "zarnik.last").string()), "JoSmith\n");
     const std::string saved = file_content((session.folder() / "JoSmith.set").string());
+    // From the menu: the profile holds nobody's details; then Quit ends that run.
+    const auto nobody_then_quit = [&](int run) {
+        session.keys("Enter");
+        ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
+        ASSERT_TRUE(session.wait_for("F10 or Esc when finished.")) << session.screen_text();
+        EXPECT_EQ(session.screen_text().find("1960"), std::string::npos) << session.screen_text();
+        session.keys("Escape");
+        ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
+        session.keys("q");
+        ASSERT_TRUE(session.wait_for("exit status 0 of run " + std::to_string(run)))
+            << session.screen_text();
+    };
 
     // Run 2: Jo Smith without typing a name, her diary found.
     session.keys("Enter");
@@ -265,14 +277,7 @@ TEST_F(ShellEndToEnd, TheRunnerOfTheLastQuitIsThereAtTheNextStart) {
     // Run 3, --new: nobody, and a Quit without a name forgets nobody.
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for("Program")) << session.screen_text();
-    session.keys("Enter");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    ASSERT_TRUE(session.wait_for("F10 or Esc when finished.")) << session.screen_text();
-    EXPECT_EQ(session.screen_text().find("1960"), std::string::npos) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
-    session.keys("q");
-    ASSERT_TRUE(session.wait_for("exit status 0 of run 3")) << session.screen_text();
+    ASSERT_NO_FATAL_FAILURE(nobody_then_quit(3));
     EXPECT_EQ(file_content((session.folder() / "zarnik.last").string()), "JoSmith\n");
 
     // Run 4, --runner of nobody's file: said, and nobody loaded.
@@ -292,14 +297,7 @@ TEST_F(ShellEndToEnd, TheRunnerOfTheLastQuitIsThereAtTheNextStart) {
     EXPECT_TRUE(session.wait_for("your details were not loaded"));
     session.keys("Enter");
     ASSERT_TRUE(session.wait_for_gone("is damaged")) << session.screen_text();
-    session.keys("Enter");
-    ASSERT_TRUE(session.wait_for("YOUR PERSONAL DETAILS")) << session.screen_text();
-    ASSERT_TRUE(session.wait_for("F10 or Esc when finished.")) << session.screen_text();
-    EXPECT_EQ(session.screen_text().find("1960"), std::string::npos) << session.screen_text();
-    session.keys("Escape");
-    ASSERT_TRUE(session.wait_for_gone("YOUR PERSONAL DETAILS")) << session.screen_text();
-    session.keys("q");
-    ASSERT_TRUE(session.wait_for("exit status 0 of run 5")) << session.screen_text();
+    ASSERT_NO_FATAL_FAILURE(nobody_then_quit(5));
 }
 
 struct TerminalCase {
