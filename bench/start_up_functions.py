@@ -3,15 +3,14 @@
 
 The link places these functions side by side (src/shell/CMakeLists.txt), so that a start reads a
 few pages of the program's code instead of pages from all over it. Runs the Release build under
-callgrind on a pty of 80 x 25, as bench/startup.py times it, takes the instructions run once the
-menu is drawn and writes the names of the functions holding them, in the order of their
-addresses. Run it again when start-up memory has grown (bench/startup.py tells).
+callgrind on a pty of 80 x 25, as bench/startup.py times it, and writes the names of the
+program's functions run up to the drawn menu, in the order of their addresses. Run it again when
+start-up memory has grown (bench/startup.py tells).
 
     bench/start_up_functions.py [--binary build/release/src/shell/zarnik]
 """
 
 import argparse
-import bisect
 import os
 import re
 import shutil
@@ -30,29 +29,20 @@ HEADER = """\
 
 
 def function_symbols(binary):
-    """The program's functions as (start, size, linkage name), by address."""
-    listing = subprocess.run(["nm", "--defined-only", "--print-size", binary], check=True,
+    """The program's functions as (address, linkage name), by address."""
+    listing = subprocess.run(["nm", "--defined-only", "--numeric-sort", binary], check=True,
                              capture_output=True, text=True).stdout
-    symbols = []
-    for line in listing.splitlines():
-        parts = line.split()
-        if len(parts) == 4 and parts[2] in "tTwW":
-            symbols.append((int(parts[0], 16), int(parts[1], 16), parts[3]))
-    return sorted(symbols)
+    return [(int(parts[0], 16), parts[2])
+            for parts in (line.split() for line in listing.splitlines())
+            if len(parts) == 3 and parts[1] in "tTwW"]
 
 
-def addresses_run(profile, binary):
-    """The addresses of the instructions of `binary` that the callgrind profile counted."""
-    addresses = set()
-    in_binary = False
-    for line in open(profile):
-        if line.startswith("ob="):
-            in_binary = os.path.realpath(line[3:].strip()) == os.path.realpath(binary)
-        elif in_binary:
-            match = re.match(r"(0x[0-9a-f]+) ", line)
-            if match:
-                addresses.add(int(match.group(1), 16))
-    return addresses
+def functions_run(profile):
+    """The linkage names of the functions that the callgrind profile counted, of any object:
+    valgrind does not always name the program's own ("???")."""
+    # A recursive call's level stands after the name: "f'2".
+    return {re.sub(r"'[0-9]+$", "", line[3:].strip()) for line in open(profile)
+            if line.startswith("fn=")}
 
 
 def main():
@@ -70,27 +60,27 @@ def main():
             shutil.copy(os.path.join(startup.ROOT, "data", name), folder)
         profile = os.path.join(folder, "callgrind.out")
         # valgrind's own words go to a file: the pty's first bytes are then the drawn menu.
-        command = ["valgrind", "--tool=callgrind", "--dump-instr=yes", "--compress-pos=no",
-                   "--compress-strings=no", f"--callgrind-out-file={profile}",
+        command = ["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no",
+                   f"--callgrind-out-file={profile}",
                    f"--log-file={os.path.join(folder, 'valgrind.log')}", binary]
 
         def dump(process):
             subprocess.run(["callgrind_control", "--dump", str(process.pid)], check=True,
                            capture_output=True)
 
-        # Under valgrind a start takes a second or more, with pauses of its own.
-        startup.time_one(command, folder, quiet_seconds=3.0, at_rest=dump)
+        # Under valgrind a start takes a second or more, with pauses of its own: the profile is
+        # taken once the menu bar's last title is drawn (its hot letter in a colour of its own)
+        # and all is quiet.
+        startup.time_one(command, folder, quiet_seconds=3.0, at_rest=dump, drawn=b"uit")
         dumps = [f for f in os.listdir(folder) if f.startswith("callgrind.out.")]
         if not dumps:
             sys.exit("start_up_functions.py: callgrind wrote no profile")
-        addresses = addresses_run(os.path.join(folder, sorted(dumps)[0]), binary)
+        run = functions_run(os.path.join(folder, sorted(dumps)[0]))
+    # Every name of a function run: the profile gives one where several stand for the same code
+    # (a constructor's two), and the section holding it is named after either.
     symbols = function_symbols(binary)
-    starts = [start for start, _, _ in symbols]
-    names = {}
-    for address in sorted(addresses):
-        i = bisect.bisect_right(starts, address) - 1
-        if i >= 0 and address < symbols[i][0] + symbols[i][1]:
-            names.setdefault(symbols[i][2], None)
+    addresses = {address for address, name in symbols if name in run}
+    names = dict.fromkeys(name for address, name in symbols if address in addresses)
     with open(OUT, "w") as out:
         out.write(HEADER)
         out.writelines(name + "\n" for name in names)

@@ -55,10 +55,11 @@ def memory_of(pid):
     return kb("VmRSS"), kb("RssAnon"), kb("RssFile"), len(libraries)
 
 
-def time_one(command, folder, quiet_seconds=QUIET_SECONDS, at_rest=None):
+def time_one(command, folder, quiet_seconds=QUIET_SECONDS, at_rest=None, drawn=b""):
     """Seconds from exec to the last byte before the program waits, and its memory then.
 
-    at_rest, when given, is called with the process once it waits, before it is killed."""
+    A quiet spell counts only once the bytes `drawn` have been written. at_rest, when given, is
+    called with the process once it waits, before it is killed."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8",
@@ -68,12 +69,13 @@ def time_one(command, folder, quiet_seconds=QUIET_SECONDS, at_rest=None):
                                env=env, start_new_session=True, close_fds=True)
     os.close(slave)
     last = None
+    written = b""  # the output's last 64 KiB until `drawn` is in it
     deadline = start + LONGEST_SECONDS
     try:
         while time.perf_counter() < deadline:
             ready, _, _ = select.select([master], [], [], quiet_seconds)
             if not ready:
-                if last is not None:
+                if last is not None and drawn in written:
                     break
                 continue
             try:
@@ -83,7 +85,9 @@ def time_one(command, folder, quiet_seconds=QUIET_SECONDS, at_rest=None):
             if not chunk:
                 raise RuntimeError(f"{command[0]} ended before it waited for a key")
             last = time.perf_counter()
-        if last is None:
+            if drawn not in written:
+                written = (written + chunk)[-65536:]
+        if last is None or drawn not in written:
             raise RuntimeError(f"{command[0]} drew nothing in {LONGEST_SECONDS} s")
         memory = memory_of(process.pid)
         if at_rest:
